@@ -1,6 +1,8 @@
 // tarvodb: the library database from the command line.
 
+#include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
+#include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/DeliveredDatabase.h"
 
@@ -15,11 +17,17 @@ namespace {
 
 const char kUsage[] =
     "usage: tarvodb init PATH\n"
+    "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
     "\n"
     "  init PATH   create a new library database with its tables, views and starting\n"
     "              rows; PATH is a file (SQLite) or a postgresql://user:password@host/db\n"
     "              URI. An existing file, or a database that already has tables, is\n"
-    "              left alone and reported as an error.\n";
+    "              left alone and reported as an error.\n"
+    "  marc-import PATH FILE\n"
+    "              add each record of the MARC (ISO 2709) file FILE to the pre-catalogue\n"
+    "              of the library database PATH. Text is read as GBK, or as UTF-8 where\n"
+    "              a record says so or its bytes show it, unless --encoding names one.\n"
+    "              Records that are cut off or corrupt are listed and skipped.\n";
 
 int usage()
 {
@@ -34,21 +42,52 @@ tarvo::ConnectionTarget targetOf(const QString &path)
     return {tarvo::Engine::SQLite, QDir::current().absoluteFilePath(path), false};
 }
 
+int init(const QString &path)
+{
+    const tarvo::ConnectionTarget target = targetOf(path);
+    tarvo::DeliveredDatabase::create(target);
+    std::printf("created %s\n", qPrintable(target.displayLocation()));
+    return 0;
+}
+
+int marcImport(const QStringList &args)
+{
+    tarvo::MarcEncoding encoding = tarvo::MarcEncoding::Auto;
+    if (args.size() == 5 && args.at(3) == u"--encoding" && args.at(4) == u"gbk")
+        encoding = tarvo::MarcEncoding::Gbk;
+    else if (args.size() == 5 && args.at(3) == u"--encoding" && args.at(4) == u"utf-8")
+        encoding = tarvo::MarcEncoding::Utf8;
+    else if (args.size() != 3)
+        return usage();
+    tarvo::Database db;
+    db.open(targetOf(args.at(1)));
+    const tarvo::MarcImport::Result result = tarvo::MarcImport(db, encoding).importFile(args.at(2));
+    for (const tarvo::MarcImport::Skipped &skipped : result.skipped)
+        std::fprintf(stderr, "record %lld skipped: %s\n", skipped.record, qPrintable(skipped.reason));
+    for (const QString &warning : result.warnings)
+        std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
+    std::printf("%lld records imported\n", result.imported);
+    if (!result.error.isEmpty()) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 2 || args.at(0) != u"init")
-        return usage();
     try {
-        const tarvo::ConnectionTarget target = targetOf(args.at(1));
-        tarvo::DeliveredDatabase::create(target);
-        std::printf("created %s\n", qPrintable(target.displayLocation()));
+        if (args.size() == 2 && args.at(0) == u"init")
+            return init(args.at(1));
+        if (!args.isEmpty() && args.at(0) == u"marc-import")
+            return marcImport(args);
     } catch (const tarvo::DbError &e) {
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(e.message()));
         return 1;
     }
-    return 0;
+    return usage();
 }
