@@ -1,5 +1,6 @@
 // tarvodb: the library database from the command line.
 
+#include "core/app/DemoLibrary.h"
 #include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
@@ -18,6 +19,7 @@ namespace {
 const char kUsage[] =
     "usage: tarvodb init PATH\n"
     "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
+    "       tarvodb demo PATH\n"
     "\n"
     "  init PATH   create a new library database with its tables, views and starting\n"
     "              rows; PATH is a file (SQLite) or a postgresql://user:password@host/db\n"
@@ -27,7 +29,10 @@ const char kUsage[] =
     "              add each record of the MARC (ISO 2709) file FILE to the pre-catalogue\n"
     "              of the library database PATH. Text is read as GBK, or as UTF-8 where\n"
     "              a record says so or its bytes show it, unless --encoding names one.\n"
-    "              Records that are cut off or corrupt are listed and skipped.\n";
+    "              Records that are cut off or corrupt are listed and skipped.\n"
+    "  demo PATH   create a new library database as init does and fill it with a demo\n"
+    "              library: 2,000 books, 300 readers and a year of circulation at the\n"
+    "              desk up to today, with overdue loans, reservations and unpaid fines.\n";
 
 int usage()
 {
@@ -47,6 +52,20 @@ int init(const QString &path)
     const tarvo::ConnectionTarget target = targetOf(path);
     tarvo::DeliveredDatabase::create(target);
     std::printf("created %s\n", qPrintable(target.displayLocation()));
+    return 0;
+}
+
+int demo(const QString &path)
+{
+    const tarvo::ConnectionTarget target = targetOf(path);
+    tarvo::DeliveredDatabase::create(target);
+    tarvo::Database db;
+    db.open(target);
+    const tarvo::DemoLibrary::Summary s = tarvo::DemoLibrary::fill(db, QDate::currentDate());
+    std::printf("created %s: %d books, %d readers, %d loans (%d out, %d overdue), %d reservations, "
+                "%d unpaid fines\n",
+                qPrintable(target.displayLocation()), s.books, s.readers, s.loans, s.openLoans, s.overdueLoans,
+                s.reservations, s.unpaidFines);
     return 0;
 }
 
@@ -83,6 +102,8 @@ int main(int argc, char *argv[])
     try {
         if (args.size() == 2 && args.at(0) == u"init")
             return init(args.at(1));
+        if (args.size() == 2 && args.at(0) == u"demo")
+            return demo(args.at(1));
         if (!args.isEmpty() && args.at(0) == u"marc-import")
             return marcImport(args);
     } catch (const tarvo::DbError &e) {
