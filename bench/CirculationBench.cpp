@@ -22,18 +22,6 @@ namespace {
 const int kCopies = 1'000'000;
 const int kReaders = 200'000;
 
-// Answers every question with its default button and shows nothing.
-class QuietPrompt : public Prompt
-{
-public:
-    void info(const QString &) override {}
-    Button question(const QString &, const QString &, Buttons, Button defaultButton) override
-    {
-        return defaultButton;
-    }
-    void error(const QString &) override {}
-};
-
 // The open loans were made up to 40 days before 2026-12-01 for 30 days, so on this
 // day none of them is due yet and they can be renewed.
 AppState deskDay()
@@ -73,7 +61,7 @@ QString teacher(QRandomGenerator &random)
 
 void BM_LoadReader(benchmark::State &state)
 {
-    QuietPrompt prompt;
+    SilentPrompt prompt;
     const AppState app = deskDay();
     BorrowDesk desk(bench::largeLibrary(), prompt, app);
     QRandomGenerator random(61);
@@ -90,7 +78,7 @@ BENCHMARK(BM_LoadReader)->Unit(benchmark::kMillisecond)->Iterations(200);
 // Arg: 0 borrow, 1 renew, 2 return; the reader is loaded first, as at the desk.
 void BM_AddItem(benchmark::State &state)
 {
-    QuietPrompt prompt;
+    SilentPrompt prompt;
     const AppState app = deskDay();
     const auto mode = BorrowDesk::Mode(state.range(0));
     BorrowDesk desk(bench::largeLibrary(), prompt, app);
@@ -152,7 +140,7 @@ void putBack(Database &db, const Before &b)
 void BM_ConfirmBorrowVisit(benchmark::State &state)
 {
     Database &db = bench::largeLibrary();
-    QuietPrompt prompt;
+    SilentPrompt prompt;
     const AppState app = deskDay();
     BorrowDesk desk(db, prompt, app);
     QRandomGenerator random(63);

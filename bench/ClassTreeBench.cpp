@@ -16,17 +16,6 @@ using namespace tarvo;
 
 namespace {
 
-class SilentPrompt : public Prompt
-{
-public:
-    void info(const QString &) override {}
-    Button question(const QString &, const QString &, Buttons, Button defaultButton) override
-    {
-        return defaultButton;
-    }
-    void error(const QString &) override {}
-};
-
 // Children per class at each level: 22 top-level classes, then 20, 10, 5 and 1
 // below each, 48,862 classes in all.
 constexpr int kFanOut[] = {22, 20, 10, 5, 1};

@@ -1,6 +1,8 @@
-#include "core/db/DbError.h"
 #include "core/db/Transaction.h"
+#include "core/app/Prompt.h"
+#include "core/db/DbError.h"
 #include "support/Printers.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,40 @@ TEST_F(TransactionTest, otherConnectionsSeeOnlyCommittedWork)
     EXPECT_EQ(other->scalar(u"select count(*) from ReaderInfo"_s).toInt(), 0);
     t.commit();
     EXPECT_EQ(other->scalar(u"select count(*) from ReaderInfo"_s).toInt(), 1);
+}
+
+// The rule that nothing is shown while another desk may wait on our lock is checked:
+// a prompt inside an open transaction gives the warning the suites fail on.
+QStringList promptWarnings;
+
+void recordPromptWarning(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith(QLatin1String(Prompt::kInsideTransaction)))
+        promptWarnings << message;
+}
+
+TEST_F(TransactionTest, aPromptInsideAnOpenTransactionIsReported)
+{
+    test::ScriptedPrompt prompt;
+    promptWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordPromptWarning);
+    prompt.info(u"之前"_s);
+    {
+        Transaction t(db());
+        prompt.info(u"之中"_s);
+        t.rollback();
+        prompt.info(u"回滚之后"_s);
+    }
+    {
+        Transaction t(db());
+        t.commit();
+        prompt.info(u"提交之后"_s);
+    }
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(promptWarnings.size(), 1);
+    EXPECT_TRUE(promptWarnings.first().endsWith(u"之中"_s));
+    EXPECT_EQ(prompt.texts().size(), 4); // reported, and still shown
+    EXPECT_EQ(Transaction::openInThisThread(), 0);
 }
 
 } // namespace

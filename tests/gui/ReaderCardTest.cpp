@@ -68,8 +68,9 @@ private slots:
         m_library = std::make_unique<test::WindowLibrary>();
         m_library->state.BusinessDate = QDate(2024, 5, 6);
         m_library->state.sysParams.CorpName = u"南山区图书馆"_s;
-        m_library->db.exec(u"insert into ReaderInfo (Code, Name, SortCode, Py) values ('2001', '张三', '学生', 'zs'), "
-                   "('2002', '李四', '教师', 'ls'), ('2003', '张珊', '学生', 'zs'), ('2004', '王五', '教师', 'ww')"_s);
+        m_library->db.exec(
+            u"insert into ReaderInfo (Code, Name, SortCode, Py) values ('2001', '张三', '学生', 'zs'), "
+            "('2002', '李四', '教师', 'ls'), ('2003', '张珊', '学生', 'zs'), ('2004', '王五', '教师', 'ww')"_s);
         Parameters::loadOrCreate(m_library->db);
     }
 
@@ -158,8 +159,7 @@ private slots:
                 onNextModal([&](QWidget *files) {
                     auto *chooser = qobject_cast<QFileDialog *>(files);
                     QVERIFY(chooser);
-                    chooser->selectFile(pdf);
-                    static_cast<QDialog *>(chooser)->accept(); // protected in QFileDialog
+                    test::chooseFile(chooser, pdf);
                 });
                 preview->findChild<QAction *>(u"ActSavePdf"_s)->trigger();
                 preview->close();

@@ -6,19 +6,18 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::test {
 
-void ScriptedPrompt::info(const QString &text)
+void ScriptedPrompt::showInfo(const QString &text)
 {
     shown.append({Kind::Info, u"信息"_s, text, Button::Ok, Button::Ok});
 }
 
-Prompt::Button ScriptedPrompt::question(const QString &text, const QString &caption, Buttons buttons,
-                                        Button defaultButton)
+Prompt::Button ScriptedPrompt::ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton)
 {
     shown.append({Kind::Question, caption, text, buttons, defaultButton});
     return answers.isEmpty() ? defaultButton : answers.takeFirst();
 }
 
-void ScriptedPrompt::error(const QString &text)
+void ScriptedPrompt::showError(const QString &text)
 {
     shown.append({Kind::Error, AppTitle(), text, Button::Ok, Button::Ok});
 }

@@ -25,11 +25,12 @@ public:
     QList<Button> answers;
     QList<Shown> shown;
 
-    void info(const QString &text) override;
-    Button question(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) override;
-    void error(const QString &text) override;
-
     QStringList texts() const;
+
+protected:
+    void showInfo(const QString &text) override;
+    Button ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) override;
+    void showError(const QString &text) override;
 };
 
 } // namespace tarvo::test

@@ -7,17 +7,22 @@
 #include "core/db/DeliveredDatabase.h"
 #include "gui/framework/WindowContext.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tarvo::test {
 
 // What a window test gives its windows: a fresh delivered library (SQLite, in a
-// temporary folder), the state of the run and a scripted prompt. One per test function.
+// temporary folder), the state of the run and a scripted prompt. One per test function;
+// a prompt shown inside an open transaction fails that function.
 class WindowLibrary
 {
 public:
     WindowLibrary()
     {
+        QTest::failOnWarning(
+            QRegularExpression(u'^' + QRegularExpression::escape(QLatin1String(Prompt::kInsideTransaction))));
         const ConnectionTarget target{Engine::SQLite, m_folder.filePath(QStringLiteral("tarvo.dat")), false};
         DeliveredDatabase::create(target);
         db.open(target);

@@ -26,17 +26,18 @@ class DeskPrompt : public Prompt
 public:
     explicit DeskPrompt(QRandomGenerator &random)
         : m_random(random)
-    {
-    }
-    void info(const QString &) override {}
-    Button question(const QString &text, const QString &, Buttons buttons, Button) override
+    {}
+
+protected:
+    void showInfo(const QString &) override {}
+    Button ask(const QString &text, const QString &, Buttons buttons, Button) override
     {
         const bool yes = !text.contains(u"预约") || m_random.bounded(100) < 15;
         if (!yes)
             return buttons.testFlag(Button::No) ? Button::No : Button::Cancel;
         return buttons.testFlag(Button::Yes) ? Button::Yes : Button::Ok;
     }
-    void error(const QString &) override {}
+    void showError(const QString &) override {}
 
 private:
     QRandomGenerator &m_random;
@@ -77,8 +78,8 @@ const QList<Subject> kSubjects{
     {u"TP"_s, {u"自动化技术"_s, u"人工智能"_s}},
 };
 
-const QStringList kForms{u"导论"_s, u"概论"_s, u"教程"_s, u"基础"_s, u"十讲"_s, u"简史"_s, u"入门"_s,
-                         u"研究"_s, u"通识读本"_s, u"百题"_s, u"精读"_s, u"读本"_s};
+const QStringList kForms{u"导论"_s, u"概论"_s, u"教程"_s,     u"基础"_s, u"十讲"_s, u"简史"_s,
+                         u"入门"_s, u"研究"_s, u"通识读本"_s, u"百题"_s, u"精读"_s, u"读本"_s};
 const QStringList kSurnames{u"王"_s, u"李"_s, u"张"_s, u"刘"_s, u"陈"_s, u"杨"_s, u"黄"_s, u"赵"_s, u"周"_s,
                             u"吴"_s, u"徐"_s, u"孙"_s, u"马"_s, u"朱"_s, u"胡"_s, u"郭"_s, u"何"_s, u"林"_s,
                             u"高"_s, u"罗"_s, u"郑"_s, u"梁"_s, u"谢"_s, u"宋"_s, u"唐"_s, u"许"_s};
@@ -95,8 +96,7 @@ public:
         : m_db(db)
         , m_random(seed)
         , m_end(businessDate)
-    {
-    }
+    {}
 
     QString pick(const QStringList &list) { return list.at(m_random.bounded(int(list.size()))); }
     QString personName() { return pick(kSurnames) + pick(kGiven); }
@@ -162,9 +162,9 @@ public:
         for (QDate day = m_end.addDays(-days); day <= m_end; day = day.addDays(1)) {
             app.BusinessDate = day;
             // Most readers come back the day before their books are due.
-            for (const QString &reader : column(
-                     u"select distinct Rcode from BorrowInfo where State = '未还' and ReturnDate = ?"_s,
-                     {day.addDays(1)})) {
+            for (const QString &reader :
+                 column(u"select distinct Rcode from BorrowInfo where State = '未还' and ReturnDate = ?"_s,
+                        {day.addDays(1)})) {
                 if (m_random.bounded(100) < 85)
                     bringBack(desk, reader, day);
             }
@@ -206,12 +206,12 @@ private:
         desk.setMode(BorrowDesk::Mode::Return);
         if (!desk.LoadReader(reader))
             return;
-        const ResultSet loans = m_db.query(
-            u"select Code, ReturnDate from BorrowInfo where Rcode = ? and State = '未还'"_s, {reader});
+        const ResultSet loans =
+            m_db.query(u"select Code, ReturnDate from BorrowInfo where Rcode = ? and State = '未还'"_s, {reader});
         for (qsizetype r = 0; r < loans.count(); ++r) {
             const QDate due = loans.at(r, 1).toDate().isValid()
-                ? loans.at(r, 1).toDate()
-                : QDate::fromString(loans.at(r, 1).toString(), Qt::ISODate);
+                                  ? loans.at(r, 1).toDate()
+                                  : QDate::fromString(loans.at(r, 1).toString(), Qt::ISODate);
             // What is due soon comes back; of the rest, now and then a book read early.
             if (due <= day.addDays(2) || m_random.bounded(100) < 20)
                 desk.AddReturn(loans.at(r, 0).toString());

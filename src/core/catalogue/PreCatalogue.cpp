@@ -21,6 +21,7 @@ TransferResult transfer(Database &db, Prompt &prompt, qint64 preId, const QStrin
     try {
         Transaction transaction(db);
         if (!db.scalar(u"select 1 from BookInfo where Code = ?"_s + db.dialect().limitClause(1), {code}).isNull()) {
+            transaction.rollback();
             prompt.error(u"图书编号有重复,请重新录入!"_s);
             return TransferResult::Refused;
         }
@@ -49,8 +50,7 @@ int bulkDelete(Database &db, Prompt &prompt, const SqlCondition &condition)
     const QString where = condition.whereClause();
     const qint64 count = db.countRows(u"select Id from BookInfoPre"_s + where, condition.params());
     if (prompt.question(u"是否删除显示的全部记录？\n共 %1 条记录将被删除。"_s.arg(count), u"询问"_s,
-                        Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Cancel)
-        != Prompt::Button::Ok)
+                        Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Cancel) != Prompt::Button::Ok)
         return -1;
     Transaction transaction(db);
     const int deleted = db.exec(u"delete from BookInfoPre"_s + where, condition.params());

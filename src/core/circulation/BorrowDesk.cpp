@@ -45,8 +45,7 @@ BorrowDesk::BorrowDesk(Database &db, Prompt &prompt, const AppState &app, Borrow
     , m_prompt(prompt)
     , m_app(app)
     , m_tables(std::move(tables))
-{
-}
+{}
 
 void BorrowDesk::setMode(Mode mode)
 {
@@ -99,11 +98,15 @@ std::optional<int> BorrowDesk::shownCeQty() const
 bool BorrowDesk::LoadReader(const QString &code)
 {
     resetReader();
-    ResultSet r = m_db.query(u"select Code, Name, SortCode, Department, Photo, PhotoBmp, DepoSum, Isstop, "_s
-                                 + m_tables.heldCount + u" as Held from ReaderInfo where Code = ?"_s,
+    ResultSet r = m_db.query(u"select Code, Name, SortCode, Department, Photo, PhotoBmp, DepoSum, Isstop, "_s +
+                                 m_tables.heldCount + u" as Held from ReaderInfo where Code = ?"_s,
                              {code.trimmed()});
-    if (r.isEmpty())
+    if (r.isEmpty()) {
+        // Said, so that the next card scanned does not go to a desk without a reader.
+        if (!code.trimmed().isEmpty())
+            m_prompt.info(u"没有此读者,请重新输入!"_s);
         return false;
+    }
     // A suspended reader may still bring books back.
     if (m_mode != Mode::Return && r.boolean(u"Isstop")) {
         m_prompt.info(u"此读者已经被停用!"_s);
@@ -118,10 +121,10 @@ bool BorrowDesk::LoadReader(const QString &code)
     m_reader.BookQty = int(r.integer(u"Held"));
     m_reader.DepoSum = r.real(u"DepoSum");
 
-    ResultSet type = m_db.query(u"select RenewTime, "_s + m_tables.typeCount + u" as CeQty, "_s + m_tables.typeDays
-                                    + u" as LimitDay, "_s + m_tables.typeLimited
-                                    + u" as IsLimit from ReaderType where Code = ?"_s,
-                                {m_reader.SortCode});
+    ResultSet type =
+        m_db.query(u"select RenewTime, "_s + m_tables.typeCount + u" as CeQty, "_s + m_tables.typeDays +
+                       u" as LimitDay, "_s + m_tables.typeLimited + u" as IsLimit from ReaderType where Code = ?"_s,
+                   {m_reader.SortCode});
     if (!type.isEmpty()) {
         m_typeRenewTimes = int(type.integer(u"RenewTime"));
         if (m_mode != Mode::Return) {
@@ -147,9 +150,9 @@ QString BorrowDesk::itemSelect(const QString &alias) const
 QString BorrowDesk::loanSelect() const
 {
     return u"select a.Code, a.Rcode, a.State, a.BorrowDate, a.ReturnDate, a.RenewDate, a.RenewTimes, a.ExceedDay,"
-           " a.ExceedFund"_s
-        + itemSelect(u"b"_s) + u" from "_s + m_tables.loans + u" a left join "_s + m_tables.items
-        + u" b on a.Code = b.Code"_s;
+           " a.ExceedFund"_s +
+           itemSelect(u"b"_s) + u" from "_s + m_tables.loans + u" a left join "_s + m_tables.items +
+           u" b on a.Code = b.Code"_s;
 }
 
 namespace {
@@ -232,8 +235,8 @@ bool BorrowDesk::AddBorrow(const QString &code)
         return refuse(u"借书数量超出"_s + QString::number(m_typeCeQty) + u"本,不能再借!"_s);
     if (findRow(code) >= 0)
         return false;
-    ResultSet book = m_db.query(u"select Code, IsOut, IsLimit"_s + itemSelect(u"b"_s) + u" from "_s + m_tables.items
-                                    + u" b where b.Code = ?"_s,
+    ResultSet book = m_db.query(u"select Code, IsOut, IsLimit"_s + itemSelect(u"b"_s) + u" from "_s + m_tables.items +
+                                    u" b where b.Code = ?"_s,
                                 {code});
     if (book.isEmpty())
         return refuse(u"无此编号图书,请重新输入!"_s);
@@ -249,8 +252,8 @@ bool BorrowDesk::AddBorrow(const QString &code)
     for (const QString &column : m_tables.itemColumns)
         row.item.insert(column, book.value(column));
 
-    ResultSet loan = m_db.query(u"select ReturnDate from "_s + m_tables.loans + u" where Code = ? and State = '未还'"_s
-                                    + m_db.dialect().limitClause(1),
+    ResultSet loan = m_db.query(u"select ReturnDate from "_s + m_tables.loans +
+                                    u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {row.Code});
     if (loan.isEmpty()) {
         if (exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
@@ -258,10 +261,9 @@ bool BorrowDesk::AddBorrow(const QString &code)
             return refuse(u"此书已经被他人预约,不能借出!"_s);
         // An earlier loan, or the reader's own reservation.
         if (exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and Rcode = ?"_s,
-                   {row.Code, m_reader.Code})
-            && m_prompt.question(u"这本书已经借过了,是否再借一次？"_s, u"提示！"_s,
-                                 Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Ok)
-                != Prompt::Button::Ok)
+                   {row.Code, m_reader.Code}) &&
+            m_prompt.question(u"这本书已经借过了,是否再借一次？"_s, u"提示！"_s,
+                              Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Ok) != Prompt::Button::Ok)
             return false;
         row.State = kNewLoan;
         row.ReturnDate = DueDate::dueDate(m_app.BusinessDate, m_typeLimitDay);
@@ -272,10 +274,12 @@ bool BorrowDesk::AddBorrow(const QString &code)
         return true;
     }
 
-    // Lent to another reader: the reader may queue for it.
-    if (m_prompt.question(u"这本书被借出了,应还日为"_s + dateText(loan.date(u"ReturnDate")) + u",是否预约？"_s, u"询问"_s,
-                          Prompt::Button::Yes | Prompt::Button::No, Prompt::Button::Yes)
-        != Prompt::Button::Yes)
+    // Lent to another reader: the reader may queue for it, once.
+    if (reservedByReader(row.Code))
+        return refuse(u"此读者已经预约了此书,不能重复预约!"_s);
+    if (m_prompt.question(u"这本书被借出了,应还日为"_s + dateText(loan.date(u"ReturnDate")) + u",是否预约？"_s,
+                          u"询问"_s, Prompt::Button::Yes | Prompt::Button::No,
+                          Prompt::Button::Yes) != Prompt::Button::Yes)
         return false;
     row.State = kReserved;
     m_rows.append(row);
@@ -308,14 +312,14 @@ std::optional<LoanRow> BorrowDesk::openLoan(const QString &code, const QString &
 
 bool BorrowDesk::checkRenewal(const QString &code, const QString &reservedMessage)
 {
-    ResultSet first = m_db.query(u"select Rcode from "_s + m_tables.loans
-                                     + u" where Code = ? and State = '预约' order by BorrowDate, Id"_s
-                                     + m_db.dialect().limitClause(1),
-                                 {code});
+    ResultSet first =
+        m_db.query(u"select Rcode from "_s + m_tables.loans +
+                       u" where Code = ? and State = '预约' order by BorrowDate, Id"_s + m_db.dialect().limitClause(1),
+                   {code});
     if (!first.isEmpty() && !sameCode(first.text(u"Rcode"), m_reader.Code))
         return refuse(reservedMessage);
-    ResultSet loan = m_db.query(u"select ReturnDate, RenewTimes from "_s + m_tables.loans
-                                    + u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
+    ResultSet loan = m_db.query(u"select ReturnDate, RenewTimes from "_s + m_tables.loans +
+                                    u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {code});
     if (loan.isEmpty())
         return refuse(u"此读者还未借出此书,请重新输入!"_s);
@@ -409,8 +413,15 @@ void BorrowDesk::DoubleClick(int row, const DueDateChooser &chooseDueDate)
     case Mode::Borrow:
         // Only new loans are written, so a changed date of a loan already held is dropped.
         if (chooseDueDate) {
-            if (const std::optional<QDate> date = chooseDueDate(r.ReturnDate); date && date->isValid())
-                r.ReturnDate = *date;
+            const std::optional<QDate> date = chooseDueDate(r.ReturnDate);
+            if (!date || !date->isValid())
+                return;
+            // A loan overdue from its first day is a slip of the mouse.
+            if (*date < r.BorrowDate) {
+                refuse(u"应还日期不能早于借书日期!"_s);
+                return;
+            }
+            r.ReturnDate = *date;
         }
         return;
     case Mode::Renew:
@@ -475,59 +486,96 @@ QString BorrowDesk::loanText(const QString &what, int count) const
     return m_reader.Name + what + QString::number(count) + u"本！"_s;
 }
 
+QString BorrowDesk::doneText(const QString &what, int done, int elsewhere) const
+{
+    // Loans another desk took back meanwhile are said as such, not counted.
+    if (done == 0 && elsewhere > 0)
+        return u"这些图书已在别处归还，本次未"_s + what + u"！"_s;
+    QString text = loanText(what + u"成功,本次"_s + what, done);
+    if (elsewhere > 0)
+        text += u"\n另有"_s + QString::number(elsewhere) + u"本已在别处归还，本次未"_s + what + u"。"_s;
+    return text;
+}
+
+bool BorrowDesk::reservedByReader(const QString &code)
+{
+    return exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
+                  {code, m_reader.Code});
+}
+
+QString BorrowDesk::limitRefusal(int newLoans)
+{
+    const qint64 held =
+        m_db.scalar(u"select count(*) from "_s + m_tables.loans + u" where Rcode = ? and State = '未还'"_s,
+                    {m_reader.Code})
+            .toLongLong();
+    if (held + newLoans <= m_typeCeQty)
+        return {};
+    return u"借书数量超出"_s + QString::number(m_typeCeQty) + u"本,不能再借!"_s;
+}
+
+QString BorrowDesk::confirmRefusal()
+{
+    // Another desk may have lent, discarded or reserved a copy since it was scanned,
+    // or lent to this reader meanwhile.
+    int newLoans = 0;
+    for (const LoanRow &row : std::as_const(m_rows)) {
+        if (row.State != kNewLoan)
+            continue;
+        ++newLoans;
+        if (const QString why = lendRefusal(row.Code); !why.isEmpty())
+            return why;
+    }
+    return newLoans > 0 ? limitRefusal(newLoans) : QString();
+}
+
 bool BorrowDesk::SaveBorrow()
 {
     int lent = 0;
+    QString refusal;
     try {
         Transaction transaction(m_db);
-        // Another desk may have lent, discarded or reserved a copy since it was scanned.
-        for (const LoanRow &row : std::as_const(m_rows)) {
-            if (row.State != kNewLoan)
-                continue;
-            if (const QString why = lendRefusal(row.Code); !why.isEmpty())
-                return refuse(why);
+        refusal = confirmRefusal();
+        if (!refusal.isEmpty()) {
+            transaction.rollback();
+            return refuse(refusal);
         }
         for (const LoanRow &row : std::as_const(m_rows)) {
             if (row.State == kNewLoan) {
                 m_db.exec(u"delete from "_s + m_tables.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
                           {m_reader.Code, row.Code});
-                m_db.exec(u"insert into "_s + m_tables.loans
-                              + u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
-                                " Operator, IsPay) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?)"_s,
+                m_db.exec(u"insert into "_s + m_tables.loans +
+                              u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
+                              " Operator, IsPay) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?)"_s,
                           {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false});
-                m_db.exec(u"update "_s + m_tables.items
-                              + u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
-                                " where Code = ?"_s,
+                m_db.exec(u"update "_s + m_tables.items +
+                              u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
+                              " where Code = ?"_s,
                           {m_reader.Name, row.BorrowDate, row.Code});
-                m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount
-                              + u", 0) + 1 where Code = ?"_s,
+                m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
+                              u", 0) + 1 where Code = ?"_s,
                           {m_reader.Code});
                 ++lent;
-            } else if (row.State == kReserved) {
-                m_db.exec(u"insert into "_s + m_tables.loans
-                              + u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
-                                " Operator, IsPay) values (?, ?, '预约', ?, ?, 0, 0, 0, ?, ?)"_s,
+            } else if (row.State == kReserved && !reservedByReader(row.Code)) {
+                m_db.exec(u"insert into "_s + m_tables.loans +
+                              u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
+                              " Operator, IsPay) values (?, ?, '预约', ?, ?, 0, 0, 0, ?, ?)"_s,
                           {row.Code, m_reader.Code, row.BorrowDate, nullDate(), m_app.OperatorName, false});
             }
         }
         // One visit, however many books.
-        m_db.exec(u"update ReaderInfo set "_s + m_tables.visits + u" = coalesce("_s + m_tables.visits
-                      + u", 0) + 1, BorrowDate = ? where Code = ?"_s,
+        m_db.exec(u"update ReaderInfo set "_s + m_tables.visits + u" = coalesce("_s + m_tables.visits +
+                      u", 0) + 1, BorrowDate = ? where Code = ?"_s,
                   {m_app.BusinessDate, m_reader.Code});
         transaction.commit();
     } catch (const DbError &) {
         // A desk that committed the same copy meanwhile trips the unique index: say which copy.
-        for (const LoanRow &row : std::as_const(m_rows)) {
-            if (row.State != kNewLoan)
-                continue;
-            try {
-                if (const QString why = lendRefusal(row.Code); !why.isEmpty())
-                    return refuse(why);
-            } catch (const DbError &) {
-                break;
-            }
+        try {
+            refusal = confirmRefusal();
+        } catch (const DbError &) {
+            refusal.clear();
         }
-        return refuse(u"存盘失败！"_s);
+        return refuse(refusal.isEmpty() ? u"存盘失败！"_s : refusal);
     }
     m_prompt.info(loanText(u"借书成功,本次借出"_s, lent));
     return true;
@@ -536,16 +584,18 @@ bool BorrowDesk::SaveBorrow()
 bool BorrowDesk::SaveRenew()
 {
     int renewed = 0;
+    const int renewals =
+        int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const LoanRow &row) { return row.State == kRenewal; }));
     try {
         Transaction transaction(m_db);
         for (const LoanRow &row : std::as_const(m_rows)) {
             if (row.State != kRenewal)
                 continue;
             // A loan returned meanwhile at another desk is neither renewed nor counted.
-            const int changed = m_db.exec(u"update "_s + m_tables.loans
-                                              + u" set RenewDate = ?, ReturnDate = ?,"
-                                                " RenewTimes = coalesce(RenewTimes, 0) + 1"
-                                                " where Code = ? and Rcode = ? and State = '未还'"_s,
+            const int changed = m_db.exec(u"update "_s + m_tables.loans +
+                                              u" set RenewDate = ?, ReturnDate = ?,"
+                                              " RenewTimes = coalesce(RenewTimes, 0) + 1"
+                                              " where Code = ? and Rcode = ? and State = '未还'"_s,
                                           {row.RenewDate, row.ReturnDate, row.Code, m_reader.Code});
             if (changed == 0)
                 continue;
@@ -557,32 +607,34 @@ bool BorrowDesk::SaveRenew()
     } catch (const DbError &) {
         return refuse(u"存盘失败！"_s);
     }
-    m_prompt.info(loanText(u"续借成功,本次续借"_s, renewed));
+    m_prompt.info(doneText(u"续借"_s, renewed, renewals - renewed));
     return true;
 }
 
 bool BorrowDesk::SaveReturn()
 {
     QStringList returned;
+    const int returns =
+        int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const LoanRow &row) { return row.State == kNewReturn; }));
     try {
         Transaction transaction(m_db);
         for (const LoanRow &row : std::as_const(m_rows)) {
             if (row.State != kNewReturn)
                 continue;
             // A loan another desk already took back moves no counter a second time.
-            const int changed = m_db.exec(u"update "_s + m_tables.loans
-                                              + u" set State = '已还', ReturnDate = ?, ExceedDay = ?, ExceedFund = ?"
-                                                " where Code = ? and Rcode = ? and State = '未还'"_s,
+            const int changed = m_db.exec(u"update "_s + m_tables.loans +
+                                              u" set State = '已还', ReturnDate = ?, ExceedDay = ?, ExceedFund = ?"
+                                              " where Code = ? and Rcode = ? and State = '未还'"_s,
                                           {row.ReturnDate, row.ExceedDay, row.ExceedFund, row.Code, m_reader.Code});
             if (changed == 0)
                 continue;
             m_db.exec(u"update "_s + m_tables.items + u" set IsOut = '', Borrowman = '' where Code = ?"_s, {row.Code});
-            m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount
-                          + u", 0) - 1 where Code = ?"_s,
+            m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
+                          u", 0) - 1 where Code = ?"_s,
                       {m_reader.Code});
             if (row.ExceedDay > 0) {
-                m_db.exec(u"update ReaderInfo set "_s + m_tables.overdue + u" = coalesce("_s + m_tables.overdue
-                              + u", 0) + 1 where Code = ?"_s,
+                m_db.exec(u"update ReaderInfo set "_s + m_tables.overdue + u" = coalesce("_s + m_tables.overdue +
+                              u", 0) + 1 where Code = ?"_s,
                           {m_reader.Code});
             }
             returned << row.Code;
@@ -592,7 +644,7 @@ bool BorrowDesk::SaveReturn()
         return refuse(u"存盘失败！"_s);
     }
     m_returned = returned;
-    m_prompt.info(loanText(u"还书成功,本次还书"_s, int(returned.size())));
+    m_prompt.info(doneText(u"还书"_s, int(returned.size()), returns - int(returned.size())));
     return true;
 }
 

@@ -35,15 +35,14 @@ public:
         QString Department;
         QString Photo;
         QByteArray PhotoBmp; // the picture itself, kept with the reader
-        int BookQty = 0; // held count of this desk's items (现已借出)
+        int BookQty = 0;     // held count of this desk's items (现已借出)
         double DepoSum = 0;
     };
 
     // The due-date dialog: shown with the row's due date, returns the date chosen or nothing.
     using DueDateChooser = std::function<std::optional<QDate>(const QDate &current)>;
 
-    BorrowDesk(Database &db, Prompt &prompt, const AppState &app,
-               BorrowDeskTables tables = BorrowDeskTables::books());
+    BorrowDesk(Database &db, Prompt &prompt, const AppState &app, BorrowDeskTables tables = BorrowDeskTables::books());
 
     Mode mode() const { return m_mode; }
     // F9, F10, F11: a new mode starts with an empty desk.
@@ -120,9 +119,13 @@ private:
     void markRenewal(LoanRow &row);
     void markReturn(LoanRow &row);
     QString lendRefusal(const QString &code);
+    QString limitRefusal(int newLoans);
+    bool reservedByReader(const QString &code);
+    QString confirmRefusal();
     QString itemSelect(const QString &alias) const;
     QString loanSelect() const;
     QString loanText(const QString &what, int count) const;
+    QString doneText(const QString &what, int done, int elsewhere) const;
 
     Database &m_db;
     Prompt &m_prompt;

@@ -27,19 +27,23 @@ FineDesk::FineDesk(Database &db, Prompt &prompt, const SysParams &params, Items 
     , m_prompt(prompt)
     , m_params(params)
     , m_items(items)
-{
-}
+{}
 
 bool FineDesk::loadReader(const QString &code)
 {
     ResultSet rs = m_db.query(u"select Code, Name, Sax, SortCode, TelDay, Department from ReaderInfo where Code = ?"_s,
                               {code.trimmed()});
     if (rs.isEmpty()) {
+        // Nothing of the reader shown before may be collected under a mistyped number.
+        m_reader.reset();
+        m_selection.reset();
+        m_total.reset();
+        m_fines = ResultSet();
         m_prompt.info(u"没有此读者,请重新输入!"_s);
         return false;
     }
-    m_reader = Reader{rs.text(u"Code"), rs.text(u"Name"), rs.text(u"Sax"), rs.text(u"SortCode"), rs.text(u"TelDay"),
-                      rs.text(u"Department")};
+    m_reader = Reader{rs.text(u"Code"),     rs.text(u"Name"),   rs.text(u"Sax"),
+                      rs.text(u"SortCode"), rs.text(u"TelDay"), rs.text(u"Department")};
     m_selection.reset();
     m_total.reset();
     reloadFines();
@@ -49,12 +53,13 @@ bool FineDesk::loadReader(const QString &code)
 void FineDesk::reloadFines()
 {
     const bool books = m_items == Items::Books;
-    m_fines = m_db.query(u"select a.Id, a.Code, b.Name, "_s + (books ? QString() : u"b.Orderyear, b.PeriodNo, "_s)
-                             + u"a.BorrowDate, a.ReturnDate, a.ExceedDay, a.ExceedFund from "_s
-                             + (books ? u"BorrowInfo a left join BookInfo b"_s : u"BorrowInfo1 a left join MagzInfo b"_s)
-                             + u" on a.Code = b.Code where a.Rcode = ? and a.State = '已还'"
-                               " and (a.IsPay = ? or a.IsPay is null) and a.ExceedFund <> 0 order by a.ReturnDate, a.Id"_s,
-                         {m_reader->Code, false});
+    m_fines =
+        m_db.query(u"select a.Id, a.Code, b.Name, "_s + (books ? QString() : u"b.Orderyear, b.PeriodNo, "_s) +
+                       u"a.BorrowDate, a.ReturnDate, a.ExceedDay, a.ExceedFund from "_s +
+                       (books ? u"BorrowInfo a left join BookInfo b"_s : u"BorrowInfo1 a left join MagzInfo b"_s) +
+                       u" on a.Code = b.Code where a.Rcode = ? and a.State = '已还'"
+                       " and (a.IsPay = ? or a.IsPay is null) and a.ExceedFund <> 0 order by a.ReturnDate, a.Id"_s,
+                   {m_reader->Code, false});
 }
 
 bool FineDesk::select(qsizetype row)
@@ -115,9 +120,9 @@ FineDesk::CollectResult FineDesk::collect()
         Transaction transaction(m_db);
         // Only an unpaid fine of this reader changes: a fine collected meanwhile at
         // another desk changes no row and is not taken twice.
-        changed = m_db.exec(u"update "_s + (m_items == Items::Books ? u"BorrowInfo"_s : u"BorrowInfo1"_s)
-                                + u" set IsPay = ?, ExceedFund = ? where Id = ? and Rcode = ? and State = '已还'"
-                                  " and (IsPay = ? or IsPay is null)"_s,
+        changed = m_db.exec(u"update "_s + (m_items == Items::Books ? u"BorrowInfo"_s : u"BorrowInfo1"_s) +
+                                u" set IsPay = ?, ExceedFund = ? where Id = ? and Rcode = ? and State = '已还'"
+                                " and (IsPay = ? or IsPay is null)"_s,
                             {true, paid, m_selection->Id, m_reader->Code, false});
         if (changed == 1)
             transaction.commit();

@@ -15,6 +15,12 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     void commit();
+    // Ends the transaction now, before a refusal is shown; the destructor then does nothing.
+    void rollback();
+
+    // Transactions open on this thread, on any connection: the operator must not be
+    // asked anything while one is.
+    static int openInThisThread();
 
 private:
     Database &m_db;

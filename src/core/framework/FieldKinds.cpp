@@ -2,6 +2,8 @@
 
 #include "core/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tarvo {
 
 namespace {
@@ -29,6 +31,9 @@ ValueKind kindOf(ColumnType type)
 
 ValueKind kindOfField(const QString &field, const QString &table)
 {
+    // Overdue days are counted whole, though the column keeps a real.
+    if (field.compare(u"ExceedDay", Qt::CaseInsensitive) == 0)
+        return ValueKind::Integer;
     if (const TableDef *def = Schema::table(table)) {
         if (const ColumnDef *column = def->column(field))
             return kindOf(column->type);

@@ -165,6 +165,7 @@ DeleteResult DeleteReader(Database &db, Prompt &prompt, const QString &code)
         // Another desk may have lent to the reader while the question was open.
         const QString refusal = openLoans(db, code);
         if (!refusal.isEmpty()) {
+            transaction.rollback();
             prompt.info(refusal);
             return DeleteResult::Refused;
         }

@@ -46,16 +46,23 @@ template <class T> void showModal(TFrmMain &main)
 // Moves an overdue list's frame half its width to one side of the centre.
 void placeOverdueList(QWidget *list, int side)
 {
-    if (QWidget *frame = list->parentWidget())
-        frame->move(qMax(0, frame->x() + side * (frame->width() / 2 + 2)), frame->y());
+    QWidget *frame = list->parentWidget();
+    if (!frame)
+        return;
+    // A notice to read and close: no minimise or maximise box.
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
+    frame->move(qMax(0, frame->x() + side * (frame->width() / 2 + 2)), frame->y());
+    frame->show();
 }
 
-const QString kBasic = u"【基本资料】"_s;
-const QString kDesk = u"【借还管理】"_s;
-const QString kBookReports = u"【图书报表】"_s;
-const QString kMagzReports = u"【期刊报表】"_s;
-const QString kSystem = u"【系统 管理】"_s;
-const QString kHelp = u"【系统帮助】"_s;
+// Each group with its access key (Alt+letter), shown underlined as the desktop shows it.
+const QString kBasic = u"【基本资料】(&B)"_s;
+const QString kDesk = u"【借还管理】(&J)"_s;
+const QString kBookReports = u"【图书报表】(&T)"_s;
+const QString kMagzReports = u"【期刊报表】(&Q)"_s;
+const QString kSystem = u"【系统 管理】(&X)"_s;
+const QString kHelp = u"【系统帮助】(&H)"_s;
 const QString kRanking = u"借阅排名"_s;
 const QString kDaily = u"每日盘点"_s;
 

@@ -6,6 +6,7 @@
 #include "MainIDE.h"
 #include "MainMenu.h"
 #include "MainStatusBar.h"
+#include "MenuKeysStyle.h"
 #include "SysDate.h"
 #include "core/app/AppState.h"
 #include "core/app/Helpers.h"
@@ -20,10 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +43,9 @@ TFrmMain::TFrmMain(WindowContext &context, const QList<Command> &commands, QWidg
     setObjectName(u"FrmMain"_s);
     setWindowTitle(AppTitle());
     m_mdiArea->setObjectName(u"MdiArea"_s);
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // Alt alone selects the menu bar and the arrow keys walk it, as on every desktop.
+    menuBar()->setStyle(new MenuKeysStyle(this));
     m_mdiArea->setBackground(QColor(0x8c, 0x96, 0xa0));
     setCentralWidget(m_mdiArea);
     setStatusBar(m_status);
@@ -82,14 +88,19 @@ QWidget *TFrmMain::OpenChild(const std::function<bool(QWidget *)> &isOfClass, co
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QMdiSubWindow *opener = m_mdiArea->activeSubWindow();
     for (QMdiSubWindow *frame : m_mdiArea->subWindowList()) {
         if (isOfClass(frame->widget())) {
-            frame->showNormal();
+            // To the front as it is: a maximised window stays maximised.
+            if (frame->isMinimized())
+                frame->showNormal();
             m_mdiArea->setActiveSubWindow(frame);
             return frame->widget();
         }
     }
     QWidget *child = make();
+    // The size the window was designed with, unless its contents need more.
+    const QSize designed = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
     QMdiSubWindow *frame = m_mdiArea->addSubWindow(child);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // Ctrl+F4 is 读者管理 in this program, not the close of a child window.
@@ -100,11 +111,27 @@ QWidget *TFrmMain::OpenChild(const std::function<bool(QWidget *)> &isOfClass, co
     // A child dialog that closes itself (Esc, its own 退出) takes its frame with it.
     if (auto *dialog = qobject_cast<QDialog *>(child))
         connect(dialog, &QDialog::finished, frame, &QMdiSubWindow::close);
-    frame->adjustSize();
     const QSize area = m_mdiArea->viewport()->size();
-    frame->move((area.width() - frame->width()) / 2, (area.height() - frame->height()) / 4);
+    const QSize decoration = frame->sizeHint() - child->sizeHint();
+    frame->resize((designed.expandedTo(child->minimumSizeHint()) + decoration).boundedTo(area));
+    frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 4));
+    if (opener) {
+        connect(frame, &QObject::destroyed, this,
+                [this, opener = QPointer<QMdiSubWindow>(opener)] { ReturnToOpener(opener); });
+    }
     frame->show();
     return child;
+}
+
+void TFrmMain::ReturnToOpener(QMdiSubWindow *opener)
+{
+    if (!opener || !opener->isVisible() || m_closing)
+        return;
+    m_mdiArea->setActiveSubWindow(opener);
+    if (QWidget *child = opener->widget()) {
+        if (QWidget *box = child->focusWidget())
+            box->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFrmMain::ApplyRights()
@@ -138,6 +165,18 @@ void TFrmMain::RunCommand(const Command &command)
     Guarded(m_context.prompt, [&] { command.run(*this); });
 }
 
+void TFrmMain::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        const QList<QAction *> groups = menuBar()->actions();
+        const auto first = std::find_if(groups.begin(), groups.end(), [](QAction *a) { return a->isEnabled(); });
+        if (first != groups.end())
+            menuBar()->setActiveAction(*first);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
     if (m_context.state.OperatorCode.isEmpty()) {
@@ -151,8 +190,10 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     // Open windows may still hold unsaved work; one that refuses to close keeps the program running.
+    m_closing = true;
     for (QMdiSubWindow *frame : m_mdiArea->subWindowList()) {
         if (frame->widget() != m_navigator && !frame->close()) {
+            m_closing = false;
             event->ignore();
             return;
         }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace tarvo::gui {
 
@@ -48,16 +49,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // F10 opens the menu (a key no child window took, such as the desk's 续借).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void RunCommand(const Command &command);
     void ShowOperator();
+    // Closing a window gives the keyboard back to the window it was opened from.
+    void ReturnToOpener(QMdiSubWindow *opener);
 
     WindowContext &m_context;
     QMdiArea *m_mdiArea;
     MainMenu *m_menu;
     MainStatusBar *m_status;
     TFrmMainIDE *m_navigator = nullptr;
+    bool m_closing = false; // the exit is under way: closed windows hand the keyboard to nobody
 };
 
 } // namespace tarvo::gui

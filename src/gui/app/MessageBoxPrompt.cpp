@@ -34,9 +34,10 @@ int run(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const Q
     QMessageBox box(icon, caption, text, buttons, parent ? parent : QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     // The system's boxes speak Chinese on every button.
-    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        {QMessageBox::Ok, u"确定"_s}, {QMessageBox::Cancel, u"取消"_s},
-        {QMessageBox::Yes, u"是(&Y)"_s}, {QMessageBox::No, u"否(&N)"_s}};
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {{QMessageBox::Ok, u"确定"_s},
+                                                                        {QMessageBox::Cancel, u"取消"_s},
+                                                                        {QMessageBox::Yes, u"是(&Y)"_s},
+                                                                        {QMessageBox::No, u"否(&N)"_s}};
     for (const auto &[which, label] : captions) {
         if (QAbstractButton *b = box.button(which))
             b->setText(label);
@@ -46,13 +47,12 @@ int run(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const Q
 
 } // namespace
 
-void MessageBoxPrompt::info(const QString &text)
+void MessageBoxPrompt::showInfo(const QString &text)
 {
     run(m_parent, QMessageBox::Information, u"信息"_s, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-Prompt::Button MessageBoxPrompt::question(const QString &text, const QString &caption, Buttons buttons,
-                                          Button defaultButton)
+Prompt::Button MessageBoxPrompt::ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton)
 {
     QMessageBox::StandardButtons standard;
     for (Button b : {Button::Ok, Button::Cancel, Button::Yes, Button::No}) {
@@ -68,7 +68,7 @@ Prompt::Button MessageBoxPrompt::question(const QString &text, const QString &ca
     return buttons.testFlag(Button::Cancel) ? Button::Cancel : Button::No;
 }
 
-void MessageBoxPrompt::error(const QString &text)
+void MessageBoxPrompt::showError(const QString &text)
 {
     run(m_parent, QMessageBox::Critical, AppTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }

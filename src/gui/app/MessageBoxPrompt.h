@@ -12,12 +12,12 @@ class MessageBoxPrompt : public Prompt
 public:
     explicit MessageBoxPrompt(QWidget *parent = nullptr)
         : m_parent(parent)
-    {
-    }
+    {}
 
-    void info(const QString &text) override;
-    Button question(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) override;
-    void error(const QString &text) override;
+protected:
+    void showInfo(const QString &text) override;
+    Button ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) override;
+    void showError(const QString &text) override;
 
 private:
     QWidget *m_parent;

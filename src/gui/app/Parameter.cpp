@@ -6,6 +6,7 @@
 #include "core/app/Prompt.h"
 #include "core/db/Schema.h"
 #include "gui/controls/Colours.h"
+#include "gui/controls/FieldWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -90,9 +92,23 @@ TFrmParameter::TFrmParameter(WindowContext &context, QWidget *parent)
     layout->addLayout(buttons);
     resize(520, 380);
 
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        pressOnEnter(button);
+    }
+
     connect(CheckIfFine, &QCheckBox::toggled, EditPerFine, &QWidget::setEnabled);
     connect(BtOk, &QPushButton::clicked, this, &TFrmParameter::BtOkClick);
     connect(BtCancel, &QPushButton::clicked, this, &TFrmParameter::reject);
+}
+
+void TFrmParameter::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    TFrmBaseD::keyPressEvent(event);
 }
 
 QWidget *TFrmParameter::BasicPage()

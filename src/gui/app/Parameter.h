@@ -24,6 +24,9 @@ public:
 
 protected:
     void InitForm() override;
+    // Enter walks the fields as in every editor; it presses a button only when the
+    // button has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *BasicPage();

@@ -5,8 +5,8 @@
 
 #include "core/app/Helpers.h"
 #include "core/app/Prompt.h"
-#include "core/db/DbError.h"
 #include "core/catalogue/BookRecords.h"
+#include "core/db/DbError.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -54,9 +54,9 @@ TFrmBookDataEdit::TFrmBookDataEdit(WindowContext &context, QWidget *parent)
     EditTimes = shownOnly(circulation, u"EditTimes"_s);
     EditBorrowman = shownOnly(circulation, u"EditBorrowman"_s);
     const QList<std::pair<QString, QLineEdit *>> shown{{u"借阅状况:"_s, EditIsOut},
-                                                        {u"最后借出:"_s, EditBorrowDate},
-                                                        {u"借阅次数:"_s, EditTimes},
-                                                        {u"借书人:"_s, EditBorrowman}};
+                                                       {u"最后借出:"_s, EditBorrowDate},
+                                                       {u"借阅次数:"_s, EditTimes},
+                                                       {u"借书人:"_s, EditBorrowman}};
     for (int i = 0; i < shown.size(); ++i) {
         grid->addWidget(new QLabel(shown.at(i).first, circulation), 0, i * 2, Qt::AlignRight);
         grid->addWidget(shown.at(i).second, 0, i * 2 + 1);
@@ -131,14 +131,13 @@ void TFrmBookDataEdit::CopyCatalogue()
         row = chooser.ChosenRow();
     }
     ChangeRecord([&](EditRecord &record) { BookRecords::copyDescription(record, sources, row); });
-    EditIsbn->setFocus();
 }
 
 bool TFrmBookDataEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EditCode && event->type() == QEvent::FocusIn) {
         OldCode = EditCode->text().trimmed();
-    } else if (watched == EditCode && leftBox(this, event)) {
+    } else if (watched == EditCode && OperatorLeftBox(event)) {
         try {
             CodeLeft();
         } catch (const DbError &e) {

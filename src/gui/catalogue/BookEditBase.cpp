@@ -3,6 +3,7 @@
 #include "BookMemo.h"
 #include "FindPublish.h"
 #include "SortSet.h"
+#include "gui/controls/DateBox.h"
 #include "gui/controls/FieldWidgets.h"
 #include "gui/framework/FindSupplier.h"
 
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -49,8 +49,8 @@ void addPair(QGridLayout *grid, int row, int column, const QString &caption, QWi
 }
 
 // The word tables behind the drop-downs, in the order they are filled.
-const QStringList kWordTables{u"Bookposi"_s, u"BookLang"_s, u"BookPrint"_s, u"BookSize"_s, u"Bookgrade"_s,
-                              u"Bookattch"_s};
+const QStringList kWordTables{u"Bookposi"_s, u"BookLang"_s,  u"BookPrint"_s,
+                              u"BookSize"_s, u"Bookgrade"_s, u"Bookattch"_s};
 
 } // namespace
 
@@ -123,10 +123,8 @@ void TFrmBookEditBase::BuildForm()
     CmbGrade = list(Group2, u"CmbGrade"_s, u"Grade"_s);
     CmbAttach = list(Group2, u"CmbAttach"_s, u"Attach"_s);
     EditPubDate = text(Group2, u"EditPubDate"_s, u"PubDate"_s);
-    EditRegDate = new QDateEdit(Group2);
+    EditRegDate = new DateBox(Group2);
     EditRegDate->setObjectName(u"EditRegDate"_s);
-    EditRegDate->setDisplayFormat(u"yyyy-MM-dd"_s);
-    EditRegDate->setCalendarPopup(true);
     Bind(EditRegDate, u"RegDate"_s);
     EditPrice = money(Group2, u"EditPrice"_s, u"BookPrice"_s);
     EditAvePrice = money(Group2, u"EditAvePrice"_s, u"AvePrice"_s);
@@ -163,10 +161,12 @@ void TFrmBookEditBase::BuildForm()
 
     auto *grid2 = new QGridLayout(Group2);
     const QList<std::pair<QString, QWidget *>> pairs{
-        {u"架位:"_s, CmbPosi},         {u"语言:"_s, CmbLang},        {u"印刷:"_s, CmbPrint},
-        {u"尺寸:"_s, CmbSize},         {u"等级:"_s, CmbGrade},       {u"附件:"_s, CmbAttach},
-        {u"出版日期:"_s, EditPubDate}, {u"登记日期:"_s, EditRegDate}, {u"书籍价格:"_s, EditPrice},
-        {u"成本价:"_s, EditAvePrice},  {u"书籍页码:"_s, EditPage},    {u"版次:"_s, EditPubNum},
+        {u"架位:"_s, CmbPosi},         {u"语言:"_s, CmbLang},
+        {u"印刷:"_s, CmbPrint},        {u"尺寸:"_s, CmbSize},
+        {u"等级:"_s, CmbGrade},        {u"附件:"_s, CmbAttach},
+        {u"出版日期:"_s, EditPubDate}, {u"登记日期:"_s, EditRegDate},
+        {u"书籍价格:"_s, EditPrice},   {u"成本价:"_s, EditAvePrice},
+        {u"书籍页码:"_s, EditPage},    {u"版次:"_s, EditPubNum},
         {u"限制外借:"_s, CmbLimit},    {u"供应商:"_s, withButton(Group2, EditSupplier, BtSupplier)}};
     for (int i = 0; i < pairs.size(); ++i)
         addPair(grid2, i / 3, (i % 3) * 2, pairs.at(i).first, pairs.at(i).second, i == 13 ? 3 : 1);
@@ -188,10 +188,10 @@ void TFrmBookEditBase::BuildForm()
     layout->addWidget(Group2);
     layout->addLayout(Options);
 
-    for (QWidget *w : {static_cast<QWidget *>(EditIsbn), static_cast<QWidget *>(EditSort),
-                       static_cast<QWidget *>(EditPublisher), static_cast<QWidget *>(EditSupplier),
-                       static_cast<QWidget *>(MemoRemarks), static_cast<QWidget *>(MemoRemarks1),
-                       MemoRemarks->viewport(), MemoRemarks1->viewport()})
+    for (QWidget *w :
+         {static_cast<QWidget *>(EditIsbn), static_cast<QWidget *>(EditSort), static_cast<QWidget *>(EditPublisher),
+          static_cast<QWidget *>(EditSupplier), static_cast<QWidget *>(MemoRemarks),
+          static_cast<QWidget *>(MemoRemarks1), MemoRemarks->viewport(), MemoRemarks1->viewport()})
         w->installEventFilter(this);
     connect(BtSort, &QToolButton::clicked, this, &TFrmBookEditBase::ChooseSort);
     connect(BtPublisher, &QToolButton::clicked, this, &TFrmBookEditBase::ChoosePublisher);
@@ -207,11 +207,11 @@ void TFrmBookEditBase::BuildForm()
 
 void TFrmBookEditBase::SetTabChain(QWidget *first)
 {
-    QList<QWidget *> chain{EditCodeSet, EditIsbn,    EditSort,   EditSortNum,  EditScode,    EditName,
-                           EditYName,   EditPublisher, EditWriter, EditTranslator, CmbPosi,   CmbLang,
-                           CmbPrint,    CmbSize,     CmbGrade,   CmbAttach,    EditPubDate,  EditRegDate,
-                           EditPrice,   EditAvePrice, EditPage,  EditPubNum,   CmbLimit,     EditSupplier,
-                           MemoRemarks, MemoRemarks1, BtSaveAdd, BtSaveExit,   BtCancelExit};
+    QList<QWidget *> chain{EditCodeSet, EditIsbn,      EditSort,   EditSortNum,    EditScode,   EditName,
+                           EditYName,   EditPublisher, EditWriter, EditTranslator, CmbPosi,     CmbLang,
+                           CmbPrint,    CmbSize,       CmbGrade,   CmbAttach,      EditPubDate, EditRegDate,
+                           EditPrice,   EditAvePrice,  EditPage,   EditPubNum,     CmbLimit,    EditSupplier,
+                           MemoRemarks, MemoRemarks1,  BtSaveAdd,  BtSaveExit,     BtCancelExit};
     if (first)
         chain.prepend(first);
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -228,6 +228,7 @@ void TFrmBookEditBase::showEvent(QShowEvent *event)
         FillDropDowns();
     TFrmBaseDataEdit::showEvent(event);
     ShowRest();
+    FocusBox(FirstControl());
 }
 
 void TFrmBookEditBase::FillDropDowns()
@@ -244,11 +245,6 @@ void TFrmBookEditBase::FillDropDowns()
     }
 }
 
-void TFrmBookEditBase::ShowRest()
-{
-    FirstControl()->setFocus();
-}
-
 bool TFrmBookEditBase::CheckData()
 {
     try {
@@ -258,17 +254,17 @@ bool TFrmBookEditBase::CheckData()
         case BookRecords::Refusal::Missing:
             for (QLineEdit *box : {EditName, EditSort}) {
                 if (box->text().trimmed().isEmpty()) {
-                    box->setFocus();
+                    FocusBox(box);
                     break;
                 }
             }
             return false;
         case BookRecords::Refusal::CodeTaken:
-            FirstControl()->setFocus();
+            FocusBox(FirstControl());
             return false;
         case BookRecords::Refusal::NoSuchClass:
             EditSort->clear();
-            EditSort->setFocus();
+            FocusBox(EditSort);
             return false;
         }
     } catch (const DbError &e) {
@@ -280,6 +276,11 @@ bool TFrmBookEditBase::CheckData()
 void TFrmBookEditBase::BeforeSave()
 {
     BookRecords::BeforeSave(db(), m_table, AdoqEdit());
+}
+
+bool TFrmBookEditBase::LeaveFocusedBox()
+{
+    return focusWidget() != EditSort || SortLeft();
 }
 
 bool TFrmBookEditBase::SaveData()
@@ -296,14 +297,14 @@ void TFrmBookEditBase::AfterSaveAdd()
         return;
     if (ChkCopy->isChecked()) {
         try {
-            ChangeRecord([this](EditRecord &record) {
-                BookRecords::copySaved(db(), m_table, SavedId.toLongLong(), record);
-            });
+            ChangeRecord(
+                [this](EditRecord &record) { BookRecords::copySaved(db(), m_table, SavedId.toLongLong(), record); });
         } catch (const DbError &e) {
             prompt().error(e.message());
         }
     }
     ShowRest();
+    FocusBox(FirstControl());
 }
 
 void TFrmBookEditBase::FindPublisherByIsbn()
@@ -316,18 +317,22 @@ void TFrmBookEditBase::FindPublisherByIsbn()
         EditPublisher->setText(publisher);
 }
 
-void TFrmBookEditBase::SortLeft()
+bool TFrmBookEditBase::SortLeft()
 {
     const bool catalogue = m_table == BookTable::Catalogue;
     if (catalogue && !BookRecords::checkClass(db(), prompt(), EditSort->text())) {
         EditSort->clear();
         AdoqEdit().setValue(u"SortCode"_s, QVariant());
-        return;
+        // A new copy's number within the class it no longer has.
+        if (EditMode == 1) {
+            for (QLineEdit *box : {EditSortNum, EditScode})
+                box->clear();
+        }
+        return false;
     }
-    if (EditMode != 1 || EditSort->text().trimmed().isEmpty())
-        return;
-    ChangeRecord([this](EditRecord &record) { BookRecords::numberCopy(db(), m_table, record); });
-    EditSort->setFocus();
+    if (EditMode == 1 && !EditSort->text().trimmed().isEmpty())
+        ChangeRecord([this](EditRecord &record) { BookRecords::numberCopy(db(), m_table, record); });
+    return true;
 }
 
 void TFrmBookEditBase::ChooseSort()
@@ -370,7 +375,7 @@ bool TFrmBookEditBase::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         case QEvent::FocusOut:
-            if (!leftBox(this, event))
+            if (!OperatorLeftBox(event))
                 break;
             if (watched == EditSort)
                 SortLeft();

@@ -5,7 +5,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -15,6 +14,8 @@ class QPlainTextEdit;
 class QToolButton;
 
 namespace tarvo::gui {
+
+class DateBox;
 
 // What the two book editors share: the description of a title with its class,
 // publisher, word-list drop-downs, prices and memos, numbering within the class
@@ -35,18 +36,20 @@ protected:
     bool CheckData() override;
     void BeforeSave() override;
     bool SaveData() override;
+    bool LeaveFocusedBox() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The control a new or loaded record starts in.
     virtual QWidget *FirstControl() const = 0;
     // Runs when the record shown has changed: a new, loaded or copied record.
-    virtual void ShowRest();
+    virtual void ShowRest() {}
     // Enter in the ISBN box; the base moves on only.
     virtual void IsbnEntered() {}
     // Leaving the ISBN box.
     virtual void IsbnLeft() {}
 
-    // Takes what the boxes hold, changes the record and shows it again.
+    // Takes what the boxes hold, changes the record and shows it again; the cursor
+    // stays where it is.
     template <class Change> void ChangeRecord(Change change)
     {
         TakeInput();
@@ -84,7 +87,7 @@ protected:
     QComboBox *CmbGrade;
     QComboBox *CmbAttach;
     QLineEdit *EditPubDate;
-    QDateEdit *EditRegDate;
+    DateBox *EditRegDate;
     QLineEdit *EditPrice;
     QLineEdit *EditAvePrice;
     QLineEdit *EditPage;
@@ -103,7 +106,8 @@ private:
     void ChoosePublisher();
     void ChooseSupplier();
     void EditMemo(QPlainTextEdit *memo, const QString &caption);
-    void SortLeft();
+    // The class box's leave step: the class checked, a new copy numbered in it.
+    bool SortLeft();
     void AfterSaveAdd();
 
     BookTable m_table;

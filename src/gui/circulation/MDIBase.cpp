@@ -299,8 +299,15 @@ void TMDIBase::ShowDesk()
 
 void TMDIBase::LoadReader()
 {
+    const QString typed = EditRCode->text();
     Guarded(prompt(), [this] { m_desk.LoadReader(EditRCode->text()); });
     ShowDesk();
+    // A number that names no reader stays, selected, for the operator to correct.
+    if (!m_desk.hasReader() && !typed.trimmed().isEmpty()) {
+        EditRCode->setText(typed);
+        EditRCode->selectAll();
+        EditRCode->setFocus();
+    }
 }
 
 void TMDIBase::EditRCodeExit()
@@ -429,7 +436,8 @@ bool TMDIBase::eventFilter(QObject *watched, QEvent *event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (box == EditRCode) {
             EditRCodeExit();
-            EditBCode->setFocus();
+            if (m_desk.hasReader() || EditRCode->text().trimmed().isEmpty())
+                EditBCode->setFocus();
         } else if (EditBCode->text().trimmed().isEmpty()) {
             BtSaveClick();
         } else {

@@ -79,8 +79,10 @@ TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, FineDesk::Items i
     DBGridEh1->setObjectName(u"DBGridEh1"_s);
     BtSave->setObjectName(u"BtSave"_s);
     BtCancel->setObjectName(u"BtCancel"_s);
-    for (QPushButton *button : {BtSave, BtCancel})
+    for (QPushButton *button : {BtSave, BtCancel}) {
         button->setAutoDefault(false);
+        pressOnEnter(button);
+    }
 
     auto *title = new QLabel(u"罚款管理"_s, this);
     QFont big = title->font();
@@ -104,7 +106,8 @@ TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, FineDesk::Items i
     reader->addWidget(new QLabel(u"部  门:"_s, Panel3), 2, 3);
     reader->addWidget(EditDept, 2, 4);
 
-    auto *note = new QLabel(books ? u"注意:请选择以上本次要罚款图书,双击!"_s : u"注意:请选择以上本次要罚款期刊,双击!"_s, this);
+    auto *note =
+        new QLabel(books ? u"注意:请选择以上本次要罚款图书,双击!"_s : u"注意:请选择以上本次要罚款期刊,双击!"_s, this);
     note->setStyleSheet(u"color: red"_s);
 
     auto *fine = new QGridLayout;
@@ -139,8 +142,16 @@ TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, FineDesk::Items i
     connect(EditCode, &QLineEdit::returnPressed, this, &TFrmReaderFineBase::EditCodeReturn);
     connect(SbtReader, &QToolButton::clicked, this, &TFrmReaderFineBase::SbtReaderClick);
     connect(DBGridEh1, &DataGrid::rowActivated, this, &TFrmReaderFineBase::DBGridEh1DblClick);
-    connect(EditMinDay, &QLineEdit::editingFinished, this, [this] { EditMinDayExit(); });
-    connect(EditMinDay, &QLineEdit::returnPressed, BtSave, [this] { BtSave->setFocus(); });
+    connect(EditMinDay, &QLineEdit::editingFinished, this, [this] {
+        if (!EditMinDayExit())
+            CorrectDeduction();
+    });
+    connect(EditMinDay, &QLineEdit::returnPressed, this, [this] {
+        if (EditMinDayExit())
+            BtSave->setFocus();
+        else
+            CorrectDeduction();
+    });
     connect(BtSave, &QPushButton::clicked, this, &TFrmReaderFineBase::BtSaveClick);
     connect(BtCancel, &QPushButton::clicked, this, &TFrmReaderFineBase::close);
 }
@@ -161,8 +172,8 @@ void TFrmReaderFineBase::InitForm()
 
 bool TFrmReaderFineBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditCode && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5) {
+    if (watched == EditCode && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5) {
         SbtReaderClick();
         return true;
     }
@@ -187,19 +198,21 @@ void TFrmReaderFineBase::SbtReaderClick()
 void TFrmReaderFineBase::LoadReader(const QString &code)
 {
     Guarded(prompt(), [&] {
-        if (!m_desk.loadReader(code)) {
-            EditCode->clear();
-            return;
-        }
-        const FineDesk::Reader &reader = *m_desk.reader();
-        EditName->setText(reader.Name);
-        EditSax->setText(reader.Sax);
-        EditTel->setText(reader.TelDay);
-        EditSortcode->setText(reader.SortCode);
-        EditDept->setText(reader.Department);
+        const bool loaded = m_desk.loadReader(code);
+        const std::optional<FineDesk::Reader> &reader = m_desk.reader();
+        EditName->setText(reader ? reader->Name : QString());
+        EditSax->setText(reader ? reader->Sax : QString());
+        EditTel->setText(reader ? reader->TelDay : QString());
+        EditSortcode->setText(reader ? reader->SortCode : QString());
+        EditDept->setText(reader ? reader->Department : QString());
         ShowFines();
         ShowSelection();
-        DBGridEh1->view()->setFocus();
+        if (loaded) {
+            DBGridEh1->view()->setFocus();
+        } else {
+            EditCode->clear();
+            EditCode->setFocus();
+        }
     });
 }
 
@@ -252,10 +265,18 @@ bool TFrmReaderFineBase::EditMinDayExit()
     return applied;
 }
 
+void TFrmReaderFineBase::CorrectDeduction()
+{
+    EditMinDay->setFocus();
+    EditMinDay->selectAll();
+}
+
 void TFrmReaderFineBase::BtSaveClick()
 {
-    if (!EditMinDayExit())
+    if (!EditMinDayExit()) {
+        CorrectDeduction();
         return;
+    }
     Guarded(prompt(), [this] {
         const FineDesk::CollectResult result = m_desk.collect();
         if (result == FineDesk::CollectResult::Collected || result == FineDesk::CollectResult::AlreadyCollected) {

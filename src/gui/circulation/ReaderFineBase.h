@@ -65,6 +65,8 @@ private:
     void DBGridEh1DblClick(int row);
     // Applies a changed deduction; false when it was refused.
     bool EditMinDayExit();
+    // A refused deduction: the cursor back in 扣减天数, its text selected for the correction.
+    void CorrectDeduction();
     void BtSaveClick();
     void ShowFines();
     void ShowSelection();

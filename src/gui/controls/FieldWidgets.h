@@ -4,6 +4,7 @@
 
 class QEvent;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -15,6 +16,9 @@ QToolButton *lookupButton(QWidget *parent, const QString &name);
 QWidget *withButton(QWidget *parent, QWidget *box, QWidget *button);
 // Whether a focus-out means the operator left the box: not when a message box, a
 // lookup or a menu takes the focus for a moment, nor while the window is hidden.
-bool leftBox(QWidget *window, QEvent *event);
+bool leftBox(const QWidget *window, QEvent *event);
+// Enter presses the button while it has the focus, as Space does, without making it
+// a default button that Enter in the dialog's boxes would press.
+void pressOnEnter(QPushButton *button);
 
 } // namespace tarvo::gui

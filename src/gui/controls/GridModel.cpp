@@ -11,8 +11,7 @@ namespace tarvo::gui {
 
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{}
 
 void GridModel::setRows(const GridRows *rows, const QStringList &fields)
 {
@@ -70,10 +69,16 @@ int GridModel::sourceColumn(int column) const
     return column >= 0 && column < m_sourceColumns.size() ? m_sourceColumns.at(column) : -1;
 }
 
-QString GridModel::displayText(const QVariant &value)
+QString GridModel::displayText(const QVariant &value, ValueKind kind)
 {
     if (value.isNull())
         return {};
+    // The column's kind wins over how the engine returned the value: SQLite gives
+    // Booleans as 0/1, and days kept in a real column are whole days.
+    if (kind == ValueKind::Bool)
+        return value.toBool() ? u"是"_s : u"否"_s;
+    if (kind == ValueKind::Integer && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+        return QString::number(qRound64(value.toDouble()));
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -96,12 +101,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const QVariant value = m_rows->value(index.row(), sourceColumn(index.column()));
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(value);
+        return displayText(value, m_columns.at(index.column()).kind);
     case Qt::TextAlignmentRole: {
         if (m_columns.at(index.column()).centred)
             return QVariant::fromValue(Qt::AlignCenter);
-        const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
-            || value.typeId() == QMetaType::LongLong;
+        const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+                            value.typeId() == QMetaType::LongLong;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     default:
@@ -114,8 +119,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return columnHeader(m_columns, section, orientation, role);
 }
 
-QVariant GridModel::columnHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation,
-                                 int role)
+QVariant GridModel::columnHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation, int role)
 {
     // Rows carry no numbers: the narrow row header only marks the current row.
     if (orientation == Qt::Vertical)

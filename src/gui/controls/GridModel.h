@@ -35,11 +35,10 @@ public:
     // The column of the rows that a grid column shows; -1 when the rows lack its field.
     int sourceColumn(int column) const;
 
-    static QString displayText(const QVariant &value);
+    static QString displayText(const QVariant &value, ValueKind kind = ValueKind::Text);
     // The header of grid columns as every grid of the system shows it: centred titles
     // (the field when a column has none), and no row numbers, only the row marker.
-    static QVariant columnHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation,
-                                 int role);
+    static QVariant columnHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation, int role);
 
 private:
     const GridRows *m_rows = nullptr;

@@ -1,19 +1,22 @@
 #include "BaseDataEdit.h"
 
 #include "gui/controls/Colours.h"
+#include "gui/controls/DateBox.h"
+#include "gui/controls/FieldWidgets.h"
 
 #include "core/app/AppState.h"
 #include "core/app/Helpers.h"
+#include "core/app/Prompt.h"
 #include "core/framework/RecordActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -86,19 +89,50 @@ void TFrmBaseDataEdit::StartRecord()
         m_record->append(KeyField);
     ShowRecord();
     if (QWidget *first = m_bindings.isEmpty() ? nullptr : m_bindings.first().first)
-        first->setFocus();
+        FocusBox(first);
+}
+
+void TFrmBaseDataEdit::FocusBox(QWidget *box)
+{
+    const QScopedValueRollback moving(m_movingFocus, true);
+    box->setFocus();
+}
+
+bool TFrmBaseDataEdit::OperatorLeftBox(QEvent *event) const
+{
+    return !m_movingFocus && leftBox(this, event);
 }
 
 bool TFrmBaseDataEdit::SaveData()
 {
+    if (!LeaveFocusedBox())
+        return false;
+    for (const auto &[control, field] : std::as_const(m_bindings)) {
+        if (auto *date = qobject_cast<DateBox *>(control); date && !CheckDate(date))
+            return false;
+    }
     TakeInput();
-    return RecordActions::SaveRecord(db(), prompt(), *m_record, [this] { return CheckData(); },
-                                     [this] { BeforeSave(); });
+    return RecordActions::SaveRecord(
+        db(), prompt(), *m_record, [this] { return CheckData(); }, [this] { BeforeSave(); });
 }
 
 void TFrmBaseDataEdit::Bind(QWidget *control, const QString &field)
 {
     m_bindings.append({control, field});
+    if (auto *date = qobject_cast<DateBox *>(control))
+        connect(date, &QLineEdit::editingFinished, this, [this, date] { CheckDate(date); });
+}
+
+bool TFrmBaseDataEdit::CheckDate(DateBox *box)
+{
+    if (box->holdsDate() || m_refusingDate)
+        return true;
+    const QScopedValueRollback refusing(m_refusingDate, true);
+    prompt().info(u"日期不正确！请输入"_s + dateText(DateBox::kFirst) + u"至"_s + dateText(DateBox::kLast) +
+                  u"之间的日期，如2024-03-05。"_s);
+    FocusBox(box);
+    box->selectAll();
+    return false;
 }
 
 void TFrmBaseDataEdit::TakeLookupResult(QLineEdit *box, const QString &field, const QString &result)
@@ -114,15 +148,17 @@ void TFrmBaseDataEdit::ShowRecord()
 {
     for (const auto &[control, field] : m_bindings) {
         const QVariant value = m_record->value(field);
-        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        if (auto *date = qobject_cast<DateBox *>(control)) {
+            // Only a new record starts with the business date; an empty date stays empty.
+            const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : dateFromText(value.toString());
+            const bool adding = m_record->mode() == EditRecord::Mode::Add;
+            date->setDate(d.isValid() || !adding ? d : state().BusinessDate);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
             edit->setText(value.toString());
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
             combo->setCurrentText(value.toString());
         } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
             check->setChecked(value.toBool());
-        } else if (auto *date = qobject_cast<QDateEdit *>(control)) {
-            const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : dateFromText(value.toString());
-            date->setDate(d.isValid() ? d : state().BusinessDate);
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
             memo->setPlainText(value.toString());
         } else if (auto *spin = qobject_cast<QSpinBox *>(control)) {
@@ -136,14 +172,14 @@ void TFrmBaseDataEdit::ShowRecord()
 void TFrmBaseDataEdit::TakeInput()
 {
     for (const auto &[control, field] : m_bindings) {
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
+        if (auto *date = qobject_cast<DateBox *>(control))
+            m_record->setValue(field, date->date().isValid() ? QVariant(date->date()) : QVariant());
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
             m_record->setValue(field, edit->text().trimmed());
         else if (auto *combo = qobject_cast<QComboBox *>(control))
             m_record->setValue(field, combo->currentText().trimmed());
         else if (auto *check = qobject_cast<QCheckBox *>(control))
             m_record->setValue(field, check->isChecked());
-        else if (auto *date = qobject_cast<QDateEdit *>(control))
-            m_record->setValue(field, date->date());
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
             m_record->setValue(field, memo->toPlainText());
         else if (auto *spin = qobject_cast<QSpinBox *>(control))

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace tarvo::gui {
 
+class DateBox;
+
 // The modal dialog that adds or edits one record of a table. A concrete dialog
 // names its table, puts its controls on Panel1 bound to fields, and gives its
 // checks and derived fields through the hooks; the base saves in one transaction.
@@ -33,6 +35,16 @@ protected:
     virtual bool SaveData();
     // Fills derived fields (and writes side rows) just before the record is written.
     virtual void BeforeSave() {}
+    // A save by its key (Alt+A, Alt+S) leaves the box the cursor is in without a
+    // focus change: the box's leave step (a check, a numbering) runs here first.
+    // False stops the save.
+    virtual bool LeaveFocusedBox() { return true; }
+
+    // Moves the focus as the dialog does by itself (a new record, a save), so that
+    // the box left runs no leave step: the operator did not leave it.
+    void FocusBox(QWidget *box);
+    // True when a focus-out event means the operator left the box.
+    bool OperatorLeftBox(QEvent *event) const;
 
     // Binds a control on Panel1 to a field of the record.
     void Bind(QWidget *control, const QString &field);
@@ -53,8 +65,12 @@ protected:
 
 private:
     void StartRecord();
+    // A date box holding no real date is refused with a message and gets the cursor back.
+    bool CheckDate(DateBox *box);
 
     std::unique_ptr<EditRecord> m_record;
+    bool m_movingFocus = false;
+    bool m_refusingDate = false;
     QList<std::pair<QWidget *, QString>> m_bindings;
 };
 

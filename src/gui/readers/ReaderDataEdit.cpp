@@ -1,6 +1,7 @@
 #include "ReaderDataEdit.h"
 
 #include "FindReaderSort.h"
+#include "gui/controls/DateBox.h"
 #include "gui/controls/FieldWidgets.h"
 
 #include "core/app/ProgramFolder.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QDoubleValidator>
 #include <QFileDialog>
@@ -81,10 +81,8 @@ TFrmReaderDataEdit::TFrmReaderDataEdit(WindowContext &context, QWidget *parent)
     CmbDept->setObjectName(u"CmbDept"_s);
     CmbDept->setEditable(true);
     CmbDept->lineEdit()->setMaxLength(Schema::table(u"ReaderInfo")->column(u"Department")->size);
-    EditRegDate = new QDateEdit(group1);
+    EditRegDate = new DateBox(group1);
     EditRegDate->setObjectName(u"EditRegDate"_s);
-    EditRegDate->setDisplayFormat(u"yyyy-MM-dd"_s);
-    EditRegDate->setCalendarPopup(true);
     auto *grid1 = new QGridLayout(group1);
     addPairs(grid1, group1,
              {{u"读者编号:"_s, EditCode},
@@ -226,7 +224,7 @@ void TFrmReaderDataEdit::ShowRest()
     PhotoFile.clear();
     ShowPhoto();
     OldCode = AdoqEdit().text(u"Code"_s);
-    EditCode->setFocus();
+    FocusBox(EditCode);
 }
 
 void TFrmReaderDataEdit::ShowPhoto()
@@ -329,7 +327,7 @@ bool TFrmReaderDataEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == EditCode) {
         OldCode = EditCode->text().trimmed();
-    } else if ((watched == EditCode || watched == EditSort) && leftBox(this, event)) {
+    } else if ((watched == EditCode || watched == EditSort) && OperatorLeftBox(event)) {
         try {
             watched == EditCode ? EditCodeExit() : EditSortExit();
         } catch (const DbError &e) {

@@ -4,12 +4,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
 
 namespace tarvo::gui {
+
+class DateBox;
 
 // 读者信息: one reader's record with the photo; the loan counters are shown, never
 // written, since the circulation desks keep them.
@@ -41,7 +43,7 @@ protected:
     QLineEdit *EditCardId;
     QLineEdit *EditBornDate;
     QComboBox *CmbDept;
-    QDateEdit *EditRegDate;
+    DateBox *EditRegDate;
     QLineEdit *EditAddr;
     QLineEdit *EditEmail;
     QLineEdit *EditRemarks;

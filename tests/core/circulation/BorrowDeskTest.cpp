@@ -1,5 +1,5 @@
-#include "core/app/AppState.h"
 #include "core/circulation/BorrowDesk.h"
+#include "core/app/AppState.h"
 #include "core/db/Transaction.h"
 #include "support/Printers.h"
 #include "support/ScriptedPrompt.h"
@@ -46,8 +46,8 @@ protected:
         addReader(u"R0003"_s, u"王五"_s, u"普通"_s, true);
         addReader(u"R0004"_s, u"赵六"_s, u"满额"_s);
         addReader(u"R0005"_s, u"钱七"_s, u"普通"_s);
-        for (const QString &code : {u"B0001"_s, u"B0002"_s, u"B0003"_s, u"B0004"_s, u"B0005"_s, u"B0006"_s,
-                                    u"B0008"_s, u"B0009"_s, u"B0101"_s, u"B0104"_s, u"B0105"_s})
+        for (const QString &code : {u"B0001"_s, u"B0002"_s, u"B0003"_s, u"B0004"_s, u"B0005"_s, u"B0006"_s, u"B0008"_s,
+                                    u"B0009"_s, u"B0101"_s, u"B0104"_s, u"B0105"_s})
             addBook(code);
         addBook(u"B0102"_s, QString(), u"限制"_s);
         addBook(u"B0103"_s, u"报废"_s);
@@ -194,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BorrowDeskRefusalTest,
     ::testing::Values(
         Refusal{"NoReader", Mode::Borrow, {}, u"B0101"_s, {u"请先输入读者编号!"_s}},
+        Refusal{"UnknownReader",
+                Mode::Borrow,
+                u"R9999"_s,
+                u"B0101"_s,
+                {u"没有此读者,请重新输入!"_s, u"请先输入读者编号!"_s}},
         Refusal{"Suspended", Mode::Borrow, u"R0003"_s, u"B0101"_s, {u"此读者已经被停用!"_s, u"请先输入读者编号!"_s}},
         Refusal{"LimitReached", Mode::Borrow, u"R0004"_s, u"B0101"_s, {u"借书数量超出1本,不能再借!"_s}},
         Refusal{"ReservationAtLimit", Mode::Borrow, u"R0004"_s, u"B0001"_s, {u"借书数量超出1本,不能再借!"_s}},
@@ -201,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Restricted", Mode::Borrow, u"R0001"_s, u"B0102"_s, {u"此读者被限制借出此书!"_s}},
         Refusal{"Discarded", Mode::Borrow, u"R0001"_s, u"B0103"_s, {u"此书已经报废,不能借出!"_s}},
         Refusal{"ReservedByOther", Mode::Borrow, u"R0001"_s, u"B0104"_s, {u"此书已经被他人预约,不能借出!"_s}},
+        Refusal{"ReservedTwice", Mode::Borrow, u"R0001"_s, u"B0005"_s, {u"此读者已经预约了此书,不能重复预约!"_s}},
         Refusal{"RenewNotHeld", Mode::Renew, u"R0001"_s, u"B0002"_s, {u"此读者还未借出此书,请重新输入!"_s}},
         Refusal{"RenewNotLent", Mode::Renew, {}, u"B0101"_s, {u"此书未被借出,请重新输入!"_s}},
         Refusal{"RenewSuspendedBorrower", Mode::Renew, {}, u"B0006"_s, {u"此读者已经被停用!"_s}},
@@ -312,6 +318,10 @@ TEST_F(BorrowDeskTest, ChangedDueDateIsStored)
 {
     auto d = desk(Mode::Borrow, u"R0001"_s);
     ASSERT_TRUE(d->AddDetail(u"B0101"_s));
+    // Not before the loan's own day.
+    d->DoubleClick(0, [](const QDate &) { return std::optional<QDate>(kToday.addDays(-1)); });
+    EXPECT_EQ(prompt.texts(), QStringList{u"应还日期不能早于借书日期!"_s});
+    EXPECT_EQ(d->rows().first().ReturnDate, QDate(2024, 4, 4));
     QDate offered;
     d->DoubleClick(0, [&](const QDate &current) {
         offered = current;
@@ -351,9 +361,9 @@ TEST_F(BorrowDeskTest, RenewalAllowedWhenTheEarliestReservationIsTheBorrowers)
     auto d = desk(Mode::Renew, u"R0002"_s);
     EXPECT_TRUE(d->AddDetail(u"B0004"_s));
     // By double click the refusal does not say "他人".
-    const int i = int(std::find_if(d->rows().begin(), d->rows().end(),
-                                   [](const LoanRow &r) { return r.Code == u"B0005"_s; })
-                      - d->rows().begin());
+    const int i =
+        int(std::find_if(d->rows().begin(), d->rows().end(), [](const LoanRow &r) { return r.Code == u"B0005"_s; }) -
+            d->rows().begin());
     d->DoubleClick(i, {});
     EXPECT_EQ(prompt.texts(), QStringList{u"此书已经被预约,不能续借!"_s});
     EXPECT_EQ(d->EditQty(), 1);
@@ -497,13 +507,14 @@ TEST_P(BorrowDeskMeanwhileTest, RefusedConfirmationKeepsRowsAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BorrowDeskMeanwhileTest,
-    ::testing::Values(
-        Meanwhile{"Lent", u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '未还')"_s,
-                  u"图书B0101已经被借出,不能借出!"_s},
-        Meanwhile{"Discarded", u"update BookInfo set IsOut = '报废' where Code = 'B0101'"_s,
-                  u"图书B0101已经报废,不能借出!"_s},
-        Meanwhile{"Reserved", u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '预约')"_s,
-                  u"图书B0101已经被他人预约,不能借出!"_s}),
+    ::testing::Values(Meanwhile{"Lent",
+                                u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '未还')"_s,
+                                u"图书B0101已经被借出,不能借出!"_s},
+                      Meanwhile{"Discarded", u"update BookInfo set IsOut = '报废' where Code = 'B0101'"_s,
+                                u"图书B0101已经报废,不能借出!"_s},
+                      Meanwhile{"Reserved",
+                                u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '预约')"_s,
+                                u"图书B0101已经被他人预约,不能借出!"_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BorrowDeskTest, TwoDesksLendingOneCopyLendItOnce)
@@ -568,10 +579,52 @@ TEST_F(BorrowDeskTest, ALoanReturnedAtTwoDesksCountsOnce)
 
     EXPECT_TRUE(first->Confirm());
     EXPECT_TRUE(other->Confirm());
-    EXPECT_EQ(prompt.texts(), (QStringList{u"李四还书成功,本次还书1本！"_s, u"李四还书成功,本次还书0本！"_s}));
+    EXPECT_EQ(prompt.texts(), (QStringList{u"李四还书成功,本次还书1本！"_s, u"这些图书已在别处归还，本次未还书！"_s}));
     EXPECT_EQ(readerCounter(u"R0002"_s, u"BookQty"_s), 4);
     EXPECT_EQ(readerCounter(u"R0002"_s, u"Overdue"_s), 1);
     EXPECT_EQ(count(u"BorrowInfo where Code = 'B0008' and State = '已还'"_s), 1);
+}
+
+TEST_F(BorrowDeskTest, ALoanReturnedElsewhereIsSaidAsSuchAtRenewal)
+{
+    std::unique_ptr<Database> second = fresh->openAnother();
+    auto first = desk(Mode::Renew, u"R0002"_s);
+    auto other = desk(Mode::Renew, u"R0002"_s, second.get());
+    ASSERT_TRUE(first->AddDetail(u"B0004"_s));
+    ASSERT_TRUE(first->AddDetail(u"B0008"_s));
+    ASSERT_TRUE(other->AddDetail(u"B0008"_s));
+    // The first desk takes B0008 back before the second desk's renewal is confirmed.
+    auto returning = desk(Mode::Return, u"R0002"_s);
+    ASSERT_TRUE(returning->AddDetail(u"B0008"_s));
+    ASSERT_TRUE(returning->Confirm());
+    prompt.shown.clear();
+
+    EXPECT_TRUE(other->Confirm());
+    EXPECT_TRUE(first->Confirm());
+    EXPECT_EQ(prompt.texts(), (QStringList{u"这些图书已在别处归还，本次未续借！"_s,
+                                           u"李四续借成功,本次续借1本！\n另有1本已在别处归还，本次未续借。"_s}));
+    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0004' and RenewTimes = 1"_s), 1);
+}
+
+// One reader served at two desks at once never holds more than the type allows.
+TEST_F(BorrowDeskTest, TheLimitIsCheckedAgainAtConfirmation)
+{
+    std::unique_ptr<Database> second = fresh->openAnother();
+    for (int i = 1; i <= 6; ++i)
+        addBook(u"B02%1"_s.arg(i, 2, 10, QChar(u'0')));
+    auto first = desk(Mode::Borrow, u"R0005"_s);
+    auto other = desk(Mode::Borrow, u"R0005"_s, second.get());
+    for (const QString &code : {u"B0201"_s, u"B0202"_s, u"B0203"_s})
+        ASSERT_TRUE(first->AddDetail(code));
+    for (const QString &code : {u"B0204"_s, u"B0205"_s, u"B0206"_s})
+        ASSERT_TRUE(other->AddDetail(code));
+    ASSERT_TRUE(first->Confirm());
+    prompt.shown.clear();
+
+    EXPECT_FALSE(other->Confirm());
+    EXPECT_EQ(prompt.texts(), QStringList{u"借书数量超出5本,不能再借!"_s});
+    EXPECT_EQ(count(u"BorrowInfo where Rcode = 'R0005' and State = '未还'"_s), 3);
+    EXPECT_EQ(other->rows().size(), 3);
 }
 
 } // namespace

@@ -35,9 +35,9 @@ protected:
     qint64 returned(const QString &copy, const QString &reader, double days, double fund, bool paid = false,
                     const QString &state = u"已还"_s)
     {
-        return db().insertReturningId(u"insert into "_s + loanTable()
-                                          + u" (Code, Rcode, State, BorrowDate, ReturnDate, ExceedDay, ExceedFund,"
-                                            " IsPay) values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        return db().insertReturningId(u"insert into "_s + loanTable() +
+                                          u" (Code, Rcode, State, BorrowDate, ReturnDate, ExceedDay, ExceedFund,"
+                                          " IsPay) values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                                       {copy, reader, state, QDate(2024, 2, 1), QDate(2024, 3, 5), days, fund, paid});
     }
     std::pair<bool, double> stored(qint64 id)
@@ -102,10 +102,10 @@ TEST_P(FineDeskTest, AmountDueFollowsTodaysDailyFine)
 TEST_P(FineDeskTest, ListsOnlyTheReadersUnpaidFines)
 {
     returned(u"B1"_s, u"R1"_s, 4, 0.40);
-    returned(u"B2"_s, u"R1"_s, 3, 0.30, true);                // paid
-    returned(u"B2"_s, u"R1"_s, 3, 0);                         // returned while fines were off
-    returned(u"B2"_s, u"R2"_s, 3, 0.30);                      // another reader's
-    returned(u"B2"_s, u"R1"_s, 0, 0.30, false, u"预约"_s);    // not a returned loan
+    returned(u"B2"_s, u"R1"_s, 3, 0.30, true);             // paid
+    returned(u"B2"_s, u"R1"_s, 3, 0);                      // returned while fines were off
+    returned(u"B2"_s, u"R2"_s, 3, 0.30);                   // another reader's
+    returned(u"B2"_s, u"R1"_s, 0, 0.30, false, u"预约"_s); // not a returned loan
     FineDesk desk(db(), prompt, params, GetParam());
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
     EXPECT_EQ(listed(desk), QStringList{u"B1"_s});
@@ -119,7 +119,24 @@ TEST_P(FineDeskTest, UnknownReaderAndMissingFineAreRefused)
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
     EXPECT_FALSE(desk.select(0));
     EXPECT_EQ(desk.collect(), FineDesk::CollectResult::Refused);
-    EXPECT_EQ(prompt.texts(), (QStringList{u"会员卡号必须填写！"_s, u"没有此读者,请重新输入!"_s, u"书籍编码必须填写！"_s}));
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{u"会员卡号必须填写！"_s, u"没有此读者,请重新输入!"_s, u"书籍编码必须填写！"_s}));
+}
+
+// A mistyped number after a fine was chosen leaves nothing of the reader before.
+TEST_P(FineDeskTest, AFailedReaderLoadDropsTheReaderAndTheChosenFine)
+{
+    returned(u"B1"_s, u"R1"_s, 4, 0.40);
+    FineDesk desk(db(), prompt, params, GetParam());
+    ASSERT_TRUE(desk.loadReader(u"R1"_s));
+    ASSERT_TRUE(desk.select(0));
+    EXPECT_FALSE(desk.loadReader(u"R9"_s));
+    EXPECT_FALSE(desk.reader());
+    EXPECT_FALSE(desk.selection());
+    EXPECT_EQ(desk.fines().count(), 0);
+    EXPECT_EQ(desk.collect(), FineDesk::CollectResult::Refused);
+    EXPECT_EQ(prompt.texts().last(), u"会员卡号必须填写！"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from BorrowInfo where IsPay = ?"_s, {true}).toInt(), 0);
 }
 
 TEST_P(FineDeskTest, FineCollectedAtAnotherDeskIsReportedNotTakenAgain)
