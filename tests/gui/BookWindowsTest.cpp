@@ -48,9 +48,9 @@ private slots:
         m_library->state.BusinessDate = QDate(2024, 5, 6);
         m_library->state.sysParams.InDay = 30;
         m_library->db.exec(u"insert into BookInfo (Code, Name, SortCode, SortNum, Scode, BookPrice, Py) values "
-                   "('0001', '中国历史', 'K2', '1', 'K2/1', 20.5, 'zgls'), "
-                   "('0002', '世界历史', 'K1', '1', 'K1/1', 30, 'sjls'), "
-                   "('0003', '数学分析', 'O17', '3', 'O17/3', 12.25, 'sxfx')"_s);
+                           "('0001', '中国历史', 'K2', '1', 'K2/1', 20.5, 'zgls'), "
+                           "('0002', '世界历史', 'K1', '1', 'K1/1', 30, 'sjls'), "
+                           "('0003', '数学分析', 'O17', '3', 'O17/3', 12.25, 'sxfx')"_s);
     }
 
     void cleanup() { m_library.reset(); }
@@ -119,10 +119,60 @@ private slots:
         QCOMPARE(list.findChild<QLineEdit *>(u"EditQty"_s)->text(), u"4"_s);
     }
 
+    // After a class the cursor goes on to the title; a copy saved while the cursor is
+    // still in the class box (Alt+A) is numbered all the same, with no false refusal.
+    void theClassBoxHandsTheCursorOnAndASaveByKeyNumbersTheCopy()
+    {
+        TFrmBookDataEdit editor(m_library->context);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *code = editor.findChild<QLineEdit *>(u"EditCode"_s);
+        auto *sort = editor.findChild<QLineEdit *>(u"EditSort"_s);
+        auto *name = editor.findChild<QLineEdit *>(u"EditName"_s);
+        QTRY_VERIFY(code->hasFocus());
+        code->setText(u"0005"_s);
+        sort->setFocus();
+        sort->setText(u"K2"_s);
+        QTest::keyClick(sort, Qt::Key_Return);
+        QTRY_VERIFY(name->hasFocus());
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditScode"_s)->text(), u"K2/2"_s);
+        name->setText(u"近代史"_s);
+        auto *saveAdd = editor.findChild<QPushButton *>(u"BtSaveAdd"_s);
+        saveAdd->click(); // as Alt+A does: the cursor stays where it is
+        QCOMPARE(m_library->prompt.texts(), QStringList());
+        QCOMPARE(text(u"select Scode from BookInfo where Code = '0005'"_s), u"K2/2"_s);
+        QTRY_VERIFY(code->hasFocus());
+
+        code->setText(u"0006"_s);
+        name->setFocus();
+        name->setText(u"现代史"_s);
+        sort->setFocus();
+        sort->setText(u"K2"_s);
+        saveAdd->click();
+        QCOMPARE(text(u"select Scode from BookInfo where Code = '0006'"_s), u"K2/3"_s);
+        QTRY_VERIFY(code->hasFocus());
+        QVERIFY(m_library->prompt.shown.isEmpty());
+
+        // A class that does not exist takes the stale numbering with it.
+        code->setText(u"0007"_s);
+        sort->setFocus();
+        sort->setText(u"K2"_s);
+        name->setFocus();
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditSortNum"_s)->text(), u"4"_s);
+        sort->setFocus();
+        sort->setText(u"X99"_s);
+        QTest::keyClick(sort, Qt::Key_Return);
+        QCOMPARE(m_library->prompt.texts(), QStringList{u"无此分类号!"_s});
+        QVERIFY(sort->hasFocus());
+        QVERIFY(editor.findChild<QLineEdit *>(u"EditSortNum"_s)->text().isEmpty());
+        QVERIFY(editor.findChild<QLineEdit *>(u"EditScode"_s)->text().isEmpty());
+    }
+
     void isbnStepFindsThePublisherAndCopiesTheChosenDescription()
     {
-        m_library->db.exec(u"insert into BookInfoPre (Name, SortCode, BookIsbn, Writer) values "
-                   "('围城', 'I24', '9787020000001', '钱钟书'), ('围城(插图本)', 'I24', '9787020000001', '钱锺书')"_s);
+        m_library->db.exec(
+            u"insert into BookInfoPre (Name, SortCode, BookIsbn, Writer) values "
+            "('围城', 'I24', '9787020000001', '钱钟书'), ('围城(插图本)', 'I24', '9787020000001', '钱锺书')"_s);
         TFrmBookDataEdit editor(m_library->context);
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -172,7 +222,7 @@ private slots:
     void transferAndBulkDeleteInThePreCatalogue()
     {
         m_library->db.exec(u"insert into BookInfoPre (Name, SortCode, Scode) values ('甲书', 'K2', 'K2/9'), "
-                   "('乙书', 'K2', 'K2/8'), ('甲集', 'K2', 'K2/7')"_s);
+                           "('乙书', 'K2', 'K2/8'), ('甲集', 'K2', 'K2/7')"_s);
         TFrmBookPreData list(m_library->context);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));

@@ -190,6 +190,20 @@ private slots:
         QVERIFY(prompt().shown.isEmpty());
     }
 
+    // The next card scanned must not go to a desk without a reader.
+    void anUnknownReaderIsSaidAndKeepsTheCursor()
+    {
+        Desk desk(m_library->context);
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        desk.type(u"EditRCode"_s, u"R9"_s);
+        QCOMPARE(prompt().texts(), QStringList{u"没有此读者,请重新输入!"_s});
+        QTRY_VERIFY(desk.box(u"EditRCode"_s)->hasFocus());
+        QCOMPARE(desk.box(u"EditRCode"_s)->selectedText(), u"R9"_s);
+        desk.type(u"EditRCode"_s, u"R1"_s);
+        QTRY_VERIFY(desk.box(u"EditBCode"_s)->hasFocus());
+        QCOMPARE(desk.box(u"EditRName"_s)->text(), u"张三"_s);
+    }
+
     void deleteKeyKeepsThePlaceAndTheMenuGivesItBack_data()
     {
         QTest::addColumn<bool>("byMenu");
@@ -209,7 +223,7 @@ private slots:
         QTableView *view = desk.window.grid()->view();
         view->setFocus();
         if (byMenu)
-            desk.window.findChild<QAction *>(u"N1"_s)->trigger();
+            QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier); // 删除明细's key
         else
             QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(desk.rows(), 0);

@@ -101,13 +101,15 @@ private slots:
         QTRY_COMPARE(m_prompt.shown.size(), 1);
         QCOMPARE(box(u"EditRealFund"_s)->text(), u"0.40"_s);
         QCOMPARE(box(u"EditMinDay"_s)->text(), QString());
+        QTRY_VERIFY(box(u"EditMinDay"_s)->hasFocus()); // for the correction
 
         type(box(u"EditMinDay"_s), u"1"_s);
         QTRY_COMPARE(box(u"EditRealFund"_s)->text(), u"0.30"_s);
         QCOMPARE(box(u"EditMinFund"_s)->text(), u"0.10"_s);
         QVERIFY(window.findChild<QPushButton *>(u"BtSave"_s)->hasFocus());
 
-        QTest::mouseClick(window.findChild<QPushButton *>(u"BtSave"_s), Qt::LeftButton);
+        // Enter presses the focused 罚款(&O).
+        QTest::keyClick(window.findChild<QPushButton *>(u"BtSave"_s), Qt::Key_Return);
         QCOMPARE(m_prompt.texts().last(), u"罚款成功!"_s);
         QCOMPARE(box(u"EditTotal"_s)->text(), u"0.30"_s);
         QCOMPARE(box(u"EditBCode"_s)->text(), QString());

@@ -8,12 +8,13 @@
 #include "core/db/Transaction.h"
 #include "core/framework/PagedResult.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/controls/DateBox.h"
 #include "gui/controls/FooterBar.h"
 #include "gui/framework/BaseDataEdit.h"
 #include "gui/framework/FindReader.h"
+#include "gui/framework/MDIBaseData.h"
 #include "gui/framework/MDIBaseQuery.h"
 #include "gui/framework/ReportDesigner.h"
-#include "gui/framework/MDIBaseData.h"
 #include "gui/framework/SetInterface.h"
 
 #include <QAbstractButton>
@@ -127,7 +128,6 @@ public:
     }
 };
 
-
 } // namespace
 
 class ListWindowTest : public QObject
@@ -178,6 +178,39 @@ private slots:
     }
 
     void cleanup() { m_list.reset(); }
+
+    // What is typed replaces the date shown; only a real date between 1900 and 2100 is one.
+    void aDateIsTypedWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("holdsDate");
+        QTest::newRow("with separators") << u"2024-02-29"_s << QDate(2024, 2, 29) << true;
+        QTest::newRow("digits only") << u"20240229"_s << QDate(2024, 2, 29) << true;
+        QTest::newRow("30 February") << u"2024-02-30"_s << QDate() << false;
+        QTest::newRow("before 1900") << u"1789-02-03"_s << QDate() << false;
+        QTest::newRow("half a date") << u"2024-0"_s << QDate() << false;
+        QTest::newRow("emptied") << QString() << QDate() << true;
+    }
+    void aDateIsTypedWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, holdsDate);
+        DateBox box;
+        box.setDate(QDate(2020, 1, 1));
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
+        QTRY_COMPARE(box.selectedText(), u"2020-01-01"_s);
+        if (typed.isEmpty())
+            QTest::keyClick(&box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(&box, typed);
+        QCOMPARE(box.date(), date);
+        QCOMPARE(box.holdsDate(), holdsDate);
+    }
 
     void listsTheTableWithItsLayout()
     {

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -45,6 +46,18 @@ public:
         : TFrmBaseD(context)
     {
         resize(300, 200);
+    }
+};
+
+// A second child window: the window the first one opens.
+class OtherProbeWindow : public TFrmBaseD
+{
+    Q_OBJECT
+public:
+    explicit OtherProbeWindow(WindowContext &context)
+        : TFrmBaseD(context)
+    {
+        resize(420, 260);
     }
 };
 
@@ -196,6 +209,43 @@ private slots:
         QTest::keyClick(probe, Qt::Key_Escape);
         QTRY_COMPARE(probes(), 0);
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), others); // the others stay
+    }
+
+    // A window opens at the size it was made with, comes back to the front as it was
+    // (maximised stays maximised), and closing a window returns to its opener.
+    void windowsKeepTheirSizeAndClosingReturnsToTheOpener()
+    {
+        startMain(commands({{u"NBookData"_s, [](TFrmMain &main) { main.OpenChild<ProbeWindow>(); }},
+                            {u"NReaderData"_s, [](TFrmMain &main) { main.OpenChild<OtherProbeWindow>(); }}}));
+        pressCtrlF2();
+        auto *probe = m_main->findChild<ProbeWindow *>();
+        QVERIFY(probe);
+        QCOMPARE(probe->size(), QSize(300, 200));
+        QMdiSubWindow *probeFrame = m_main->mdiArea()->activeSubWindow();
+        QTest::keyClick(probe, Qt::Key_F4, Qt::ControlModifier);
+        auto *other = m_main->findChild<OtherProbeWindow *>();
+        QVERIFY(other);
+        QCOMPARE(other->size(), QSize(420, 260));
+        const qsizetype open = m_main->mdiArea()->subWindowList().size();
+        QTest::keyClick(other, Qt::Key_Escape);
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), open - 1);
+        QTRY_COMPARE(m_main->mdiArea()->activeSubWindow(), probeFrame);
+        probeFrame->showMaximized();
+        QTest::keyClick(probe, Qt::Key_F4, Qt::ControlModifier);
+        pressCtrlF2();
+        QCOMPARE(m_main->mdiArea()->activeSubWindow(), probeFrame);
+        QVERIFY(probeFrame->isMaximized());
+    }
+
+    void f10OpensTheMenuWhenNoWindowTakesTheKey()
+    {
+        startMain(mainCommands());
+        QVERIFY(!m_main->menuBar()->activeAction());
+        QTest::keyClick(m_main.get(), Qt::Key_F10);
+        QTRY_VERIFY(m_main->menuBar()->activeAction());
+        QCOMPARE(m_main->menuBar()->activeAction(), m_main->menuBar()->actions().first());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     void theFramesKeysReachTheirCommandsOverAnActiveChild()

@@ -52,7 +52,10 @@ void placeOverdueList(QWidget *list, int side)
     // A notice to read and close: no minimise or maximise box.
     frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
-    frame->move(qMax(0, frame->x() + side * (frame->width() / 2 + 2)), frame->y());
+    // Side by side about the middle of the area, each at most half of it.
+    const int half = frame->parentWidget() ? frame->parentWidget()->width() / 2 : frame->width();
+    frame->resize(qMin(frame->width(), half - 4), frame->height());
+    frame->move(side < 0 ? qMax(0, half - 2 - frame->width()) : half + 2, frame->y());
     frame->show();
 }
 

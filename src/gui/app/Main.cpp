@@ -112,7 +112,9 @@ QWidget *TFrmMain::OpenChild(const std::function<bool(QWidget *)> &isOfClass, co
     if (auto *dialog = qobject_cast<QDialog *>(child))
         connect(dialog, &QDialog::finished, frame, &QMdiSubWindow::close);
     const QSize area = m_mdiArea->viewport()->size();
-    const QSize decoration = frame->sizeHint() - child->sizeHint();
+    // The frame's border and title bar are its contents margins.
+    const QMargins margins = frame->contentsMargins();
+    const QSize decoration(margins.left() + margins.right(), margins.top() + margins.bottom());
     frame->resize((designed.expandedTo(child->minimumSizeHint()) + decoration).boundedTo(area));
     frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 4));
     if (opener) {

@@ -4,10 +4,10 @@
 #include "Main.h"
 #include "ShowProcMess.h"
 #include "core/app/ProgramFolder.h"
+#include "gui/controls/FileDialogs.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -25,15 +25,14 @@ Maintenance maintenanceOf(TFrmMain &main)
 Maintenance::ChooseFile BackupFileDialog(QWidget *parent)
 {
     return [parent](const QString &folder, const QString &proposedName) {
-        return QFileDialog::getSaveFileName(parent, u"备份数据"_s, QDir(folder).filePath(proposedName),
-                                            u"Bck file (*.TWB)"_s);
+        return chooseFileToSave(parent, u"备份数据"_s, QDir(folder).filePath(proposedName), u"备份文件 (*.TWB)"_s);
     };
 }
 
 Maintenance::ChooseFile RestoreFileDialog(QWidget *parent)
 {
     return [parent](const QString &folder, const QString &) {
-        return QFileDialog::getOpenFileName(parent, u"选择备份文件"_s, folder, u"TWBck file (*.TWB)"_s);
+        return chooseFileToOpen(parent, u"选择备份文件"_s, folder, u"备份文件 (*.TWB)"_s);
     };
 }
 

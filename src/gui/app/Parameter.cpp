@@ -7,11 +7,11 @@
 #include "core/db/Schema.h"
 #include "gui/controls/Colours.h"
 #include "gui/controls/FieldWidgets.h"
+#include "gui/controls/FileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -299,8 +299,8 @@ void TFrmParameter::BtMakeCodesClick()
 
 void TFrmParameter::BtPickClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, u"选择原账套数据库"_s, QString(),
-                                                      u"数据库文件 (*.dat *.TWB *.mdb);;所有文件 (*)"_s);
+    const QString file =
+        chooseFileToOpen(this, u"选择原账套数据库"_s, QString(), u"数据库文件 (*.dat *.TWB *.mdb);;所有文件 (*)"_s);
     if (file.isEmpty())
         return;
     EditPath->setText(file);

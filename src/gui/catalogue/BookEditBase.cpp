@@ -401,6 +401,12 @@ bool TFrmBookEditBase::eventFilter(QObject *watched, QEvent *event)
                 BtSaveAdd->setFocus();
                 return true;
             }
+            // A new copy is numbered in its class: the title comes next.
+            if (enter && watched == EditSort && EditMode == 1) {
+                if (SortLeft())
+                    FocusBox(EditName);
+                return true;
+            }
             if (enter && watched == EditIsbn) {
                 IsbnEntered();
                 focusNextChild();

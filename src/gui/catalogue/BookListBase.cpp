@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -55,8 +55,7 @@ TFrmBookListBase::TFrmBookListBase(WindowContext &context, BookTable table, QWid
     DeleteKeyField = u"Id"_s;
     BtFind->setText(u" 查询(&F)"_s);
     Editcode->setObjectName(u"Editcode"_s);
-    const QString hint = table == BookTable::Catalogue ? u"编号/名称/索书号/简拼/五笔码,输入后回车"_s
-                                                       : u"名称/索书号/简拼/五笔码,输入后回车"_s;
+    const QString hint = u"支持简拼/五笔码查询,输入后回车"_s;
     Editcode->setToolTip(hint);
     Editcode->setMinimumWidth(260);
     Editcode->setPlaceholderText(hint);
@@ -76,7 +75,8 @@ TFrmBookListBase::TFrmBookListBase(WindowContext &context, BookTable table, QWid
 
     auto *search = new QHBoxLayout(Panel1);
     search->setContentsMargins(8, 4, 8, 4);
-    search->addWidget(new QLabel(table == BookTable::Catalogue ? u"编号/名称:"_s : u"名称:"_s, Panel1));
+    // The pre-catalogue has no barcode numbers to search.
+    search->addWidget(new QLabel(table == BookTable::Catalogue ? u"条形码/名称/索书号:"_s : u"名称/索书号:"_s, Panel1));
     search->addWidget(Editcode, 1);
     search->addSpacing(12);
     search->addWidget(new QLabel(u"分类号:"_s, Panel1));
@@ -127,8 +127,8 @@ void TFrmBookListBase::ShowTotals()
     const PagedResult *rows = data();
     EditQty->setText(QString::number(rows ? rows->count() : 0));
     // As many decimals as the total needs.
-    EditSum->setText(QLocale::c().toString(rows ? rows->sum(u"BookPrice"_s) : 0.0, 'f', 4).remove(
-        QRegularExpression(u"\\.?0+$"_s)));
+    EditSum->setText(
+        QLocale::c().toString(rows ? rows->sum(u"BookPrice"_s) : 0.0, 'f', 4).remove(QRegularExpression(u"\\.?0+$"_s)));
 }
 
 void TFrmBookListBase::SbtFindClick()

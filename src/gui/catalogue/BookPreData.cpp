@@ -67,12 +67,18 @@ void TFrmBookPreData::Transfer()
 {
     if (!data() || data()->count() == 0)
         return;
-    bool ok = false;
-    const QString barcode =
-        QInputDialog::getText(this, u"请输入图书编号(条码号)"_s, QString(), QLineEdit::Normal, QString(), &ok);
+    QInputDialog ask(this);
+    ask.setWindowTitle(u"请输入图书编号(条码号)"_s);
+    ask.setLabelText(u"图书编号(条码号):"_s);
+    ask.setOkButtonText(u"确定"_s);
+    ask.setCancelButtonText(u"取消"_s);
+    // The whole caption in view.
+    ask.setMinimumWidth(ask.fontMetrics().horizontalAdvance(ask.windowTitle()) + 160);
+    const bool ok = ask.exec() == QDialog::Accepted;
+    const QString barcode = ask.textValue();
     const qint64 id = CurrentValue(u"Id"_s).toLongLong();
-    if (PreCatalogue::transfer(db(), prompt(), id, ok ? barcode : QString(), ChkKeep->isChecked())
-        != PreCatalogue::TransferResult::Transferred)
+    if (PreCatalogue::transfer(db(), prompt(), id, ok ? barcode : QString(), ChkKeep->isChecked()) !=
+        PreCatalogue::TransferResult::Transferred)
         return;
     // Without a kept copy the description is gone: back to the row that took its place.
     const int row = DBGrid1->currentRow();

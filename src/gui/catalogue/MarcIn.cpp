@@ -3,10 +3,10 @@
 #include "core/app/Prompt.h"
 #include "core/catalogue/MarcImport.h"
 #include "gui/controls/Colours.h"
+#include "gui/controls/FileDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,8 +90,8 @@ MarcEncoding TFrmMarcIn::chosenEncoding() const
 
 void TFrmMarcIn::BtBrowseClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, u"选择Marc文件"_s, QFileInfo(EditFile->text()).path(),
-                                                      u"MARC 文件 (*.iso *.mrc *.marc *.dat *.txt);;所有文件 (*)"_s);
+    const QString file = chooseFileToOpen(this, u"选择Marc文件"_s, QFileInfo(EditFile->text()).path(),
+                                          u"MARC 文件 (*.iso *.mrc *.marc *.dat *.txt);;所有文件 (*)"_s);
     if (!file.isEmpty())
         EditFile->setText(file);
 }

@@ -162,6 +162,10 @@ TMDIBase::TMDIBase(WindowContext &context, BorrowDeskTables tables, QWidget *par
     DBGrid1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     N1 = PopupMenu1->addAction(u"删除明细"_s, this, &TMDIBase::N1Click);
     N1->setObjectName(u"N1"_s);
+    // Reached by keys too: Ctrl+D anywhere at the desk, or the menu key on the grid.
+    N1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    N1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(N1);
 
     Panel6->setObjectName(u"Panel6"_s);
     Label6 = new QLabel(u"共计:"_s, Panel6);

@@ -1,11 +1,11 @@
 #include "CardOutput.h"
 
 #include "core/app/Prompt.h"
+#include "gui/controls/FileDialogs.h"
 #include "report/CardReport.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -69,8 +69,8 @@ void PreviewCards(QWidget *parent, WindowContext &context, const report::CardRep
 bool SaveCardsAsPdf(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(
-        parent, u"另存为PDF"_s, QDir(folder).filePath(caption + u".pdf"_s), u"PDF 文件 (*.pdf)"_s);
+    const QString path =
+        chooseFileToSave(parent, u"另存为PDF"_s, QDir(folder).filePath(caption + u".pdf"_s), u"PDF 文件 (*.pdf)"_s);
     if (path.isEmpty())
         return false;
     QString error;

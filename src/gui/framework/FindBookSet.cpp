@@ -4,8 +4,8 @@
 #include "gui/controls/DataGrid.h"
 
 #include <QLabel>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,7 +19,7 @@ TFrmFindBookSet::TFrmFindBookSet(WindowContext &context, ResultSet books, QWidge
 {
     setObjectName(u"FrmFindBookSet"_s);
     setWindowTitle(u"图书套录"_s);
-    resize(640, 320);
+    resize(940, 320);
     Label1->hide();
     BtConfirm->setText(u"确定(&C)"_s);
     BtCancel->setText(u"取消(&E)"_s);
@@ -28,7 +28,7 @@ TFrmFindBookSet::TFrmFindBookSet(WindowContext &context, ResultSet books, QWidge
     const auto column = [](const QString &field, const QString &title, int width) {
         return GridColumn{field, title, width, ValueKind::Text, false};
     };
-    DBGrid1->setColumns({column(u"BookIsbn"_s, u"ISBN"_s, 110), column(u"Name"_s, u"中文名称"_s, 140),
+    DBGrid1->setColumns({column(u"BookIsbn"_s, u"ISBN"_s, 150), column(u"Name"_s, u"中文名称"_s, 140),
                          column(u"YName"_s, u"原文名称"_s, 100), column(u"Publisher"_s, u"出版社"_s, 110),
                          column(u"Writer"_s, u"作者"_s, 70), column(u"Sortcode"_s, u"分类号"_s, 60),
                          column(u"PubDate"_s, u"出版时间"_s, 70), column(u"RegDate"_s, u"登记时间"_s, 80),

@@ -56,6 +56,11 @@ TFrmFindCode::TFrmFindCode(WindowContext &context, LookupDefinition definition, 
     Panel2->setVisible(!d.modes.isEmpty());
     BtAdd->setVisible(d.canAdd);
     DBGrid1->setColumns(d.columns);
+    // Wide enough for every column (the row marker and the scroll bar beside them).
+    int columnsWidth = 60;
+    for (const GridColumn &column : d.columns)
+        columnsWidth += column.width;
+    resize(qBound(380, columnsWidth, 1000), height());
 
     auto *top = new QHBoxLayout(Panel2);
     top->setContentsMargins(4, 4, 4, 4);
@@ -155,8 +160,8 @@ void TFrmFindCode::Choose()
         ResultCode = code < 0 ? QString() : GridModel::displayText(rs.at(current, code));
         const int name = rs.fieldIndex(u"Name");
         ResultName = m_lookup.definition().columns.size() > 1 && name >= 0
-            ? GridModel::displayText(rs.at(current, name))
-            : QString();
+                         ? GridModel::displayText(rs.at(current, name))
+                         : QString();
     }
     accept();
 }

@@ -2,15 +2,15 @@
 
 #include "ReportDesigner.h"
 #include "core/app/AppState.h"
-#include "core/app/Prompt.h"
 #include "core/app/ProgramFolder.h"
+#include "core/app/Prompt.h"
 #include "core/framework/XlsxExport.h"
+#include "gui/controls/FileDialogs.h"
 #include "report/ListReport.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -47,8 +47,7 @@ report::ListReport makeReport(WindowContext &context, const ReportRequest &reque
     // The template's own title wins; the window's caption stands in when it has none.
     const QString title = layout.title.isEmpty() ? request.title : QString();
     return report::ListReport(std::move(layout), grid,
-                              {context.state.sysParams.CorpName, title, request.condition,
-                               context.state.BusinessDate});
+                              {context.state.sysParams.CorpName, title, request.condition, context.state.BusinessDate});
 }
 
 // A preview or printout draws every page first: a very long list is confirmed before.
@@ -59,8 +58,7 @@ bool confirmLongReport(WindowContext &context, const GridData &grid)
     if (rows <= kLongList)
         return true;
     return context.prompt.question(u"共有 %1 条记录，打印需要较长时间，是否继续？"_s.arg(rows), u"提示！"_s,
-                                   Prompt::Button::Yes | Prompt::Button::No, Prompt::Button::No)
-        == Prompt::Button::Yes;
+                                   Prompt::Button::Yes | Prompt::Button::No, Prompt::Button::No) == Prompt::Button::Yes;
 }
 
 } // namespace
@@ -68,9 +66,8 @@ bool confirmLongReport(WindowContext &context, const GridData &grid)
 void ExportToExcel(QWidget *parent, WindowContext &context, const QString &caption, const GridData &grid)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(parent, u"导出Excel"_s,
-                                                      QDir(folder).filePath(caption + u".xlsx"_s),
-                                                      u"Excel 工作簿 (*.xlsx)"_s);
+    const QString path = chooseFileToSave(parent, u"导出Excel"_s, QDir(folder).filePath(caption + u".xlsx"_s),
+                                          u"Excel 工作簿 (*.xlsx)"_s);
     if (path.isEmpty())
         return;
     QProgressDialog progress(u"正在导出..."_s, u"取消"_s, 0, 100, parent);

@@ -9,12 +9,12 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/readers/Readers.h"
+#include "gui/controls/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleValidator>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,6 +76,8 @@ TFrmReaderDataEdit::TFrmReaderDataEdit(WindowContext &context, QWidget *parent)
     EditTelNight = textBox(group1, u"EditTelNight"_s, u"TelNight"_s);
     EditHandTel = textBox(group1, u"EditHandTel"_s, u"HandTel"_s);
     EditCardId = textBox(group1, u"EditCardId"_s, u"CardId"_s);
+    // All 18 characters of an identity card number in view.
+    EditCardId->setMinimumWidth(EditCardId->fontMetrics().horizontalAdvance(QString(20, u'0')));
     EditBornDate = textBox(group1, u"EditBornDate"_s, u"BornDate"_s);
     CmbDept = new QComboBox(group1);
     CmbDept->setObjectName(u"CmbDept"_s);
@@ -304,8 +306,8 @@ void TFrmReaderDataEdit::ChooseSort()
 
 void TFrmReaderDataEdit::LinkPhoto()
 {
-    const QString file = QFileDialog::getOpenFileName(this, u"查找相片"_s, QDir(programFolder()).filePath(u"Bmp"_s),
-                                                      u"图片 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*)"_s);
+    const QString file = chooseFileToOpen(this, u"查找相片"_s, QDir(programFolder()).filePath(u"Bmp"_s),
+                                          u"图片 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*)"_s);
     if (file.isEmpty())
         return;
     if (!Readers::linkPhoto(AdoqEdit(), file)) {
