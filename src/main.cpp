@@ -1,4 +1,5 @@
 #include "core/app/Helpers.h"
+#include "gui/app/KeyboardStyle.h"
 #include "gui/app/MessageBoxPrompt.h"
 #include "gui/app/StartupSequence.h"
 #include "gui/app/UiFont.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"tarvo"_s);
     QApplication::setWindowIcon(QIcon(u":/images/tarvo.png"_s));
+    QApplication::setStyle(new tarvo::gui::KeyboardStyle);
     tarvo::gui::applyChineseUiFont();
     tarvo::gui::applyChineseLanguage();
 

@@ -6,7 +6,6 @@
 #include "MainIDE.h"
 #include "MainMenu.h"
 #include "MainStatusBar.h"
-#include "MenuKeysStyle.h"
 #include "SysDate.h"
 #include "core/app/AppState.h"
 #include "core/app/Helpers.h"
@@ -44,8 +43,6 @@ TFrmMain::TFrmMain(WindowContext &context, const QList<Command> &commands, QWidg
     setWindowTitle(AppTitle());
     m_mdiArea->setObjectName(u"MdiArea"_s);
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    // Alt alone selects the menu bar and the arrow keys walk it, as on every desktop.
-    menuBar()->setStyle(new MenuKeysStyle(this));
     m_mdiArea->setBackground(QColor(0x8c, 0x96, 0xa0));
     setCentralWidget(m_mdiArea);
     setStatusBar(m_status);

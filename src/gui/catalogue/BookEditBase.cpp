@@ -398,7 +398,7 @@ bool TFrmBookEditBase::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (enter && (watched == MemoRemarks || watched == MemoRemarks1)) {
-                BtSaveAdd->setFocus();
+                BtSaveAdd->setFocus(Qt::TabFocusReason); // shown as focused, as a key put it there
                 return true;
             }
             // A new copy is numbered in its class: the title comes next.

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -72,8 +73,9 @@ void TFrmBookPreData::Transfer()
     ask.setLabelText(u"图书编号(条码号):"_s);
     ask.setOkButtonText(u"确定"_s);
     ask.setCancelButtonText(u"取消"_s);
-    // The whole caption in view.
-    ask.setMinimumWidth(ask.fontMetrics().horizontalAdvance(ask.windowTitle()) + 160);
+    // The whole caption in view: the dialog is as wide as its box.
+    if (auto *box = ask.findChild<QLineEdit *>())
+        box->setMinimumWidth(ask.fontMetrics().horizontalAdvance(ask.windowTitle()) + 140);
     const bool ok = ask.exec() == QDialog::Accepted;
     const QString barcode = ask.textValue();
     const qint64 id = CurrentValue(u"Id"_s).toLongLong();

@@ -142,15 +142,21 @@ TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, FineDesk::Items i
     connect(EditCode, &QLineEdit::returnPressed, this, &TFrmReaderFineBase::EditCodeReturn);
     connect(SbtReader, &QToolButton::clicked, this, &TFrmReaderFineBase::SbtReaderClick);
     connect(DBGridEh1, &DataGrid::rowActivated, this, &TFrmReaderFineBase::DBGridEh1DblClick);
+    // By keys: Enter on a fine chooses it, and the deduction comes next.
+    connect(DBGridEh1, &DataGrid::enterPressed, this, [this](int row) {
+        DBGridEh1DblClick(row);
+        if (m_desk.selection())
+            FocusDeduction();
+    });
     connect(EditMinDay, &QLineEdit::editingFinished, this, [this] {
         if (!EditMinDayExit())
-            CorrectDeduction();
+            FocusDeduction();
     });
     connect(EditMinDay, &QLineEdit::returnPressed, this, [this] {
         if (EditMinDayExit())
-            BtSave->setFocus();
+            BtSave->setFocus(Qt::TabFocusReason); // shown as focused, as a key put it there
         else
-            CorrectDeduction();
+            FocusDeduction();
     });
     connect(BtSave, &QPushButton::clicked, this, &TFrmReaderFineBase::BtSaveClick);
     connect(BtCancel, &QPushButton::clicked, this, &TFrmReaderFineBase::close);
@@ -265,7 +271,7 @@ bool TFrmReaderFineBase::EditMinDayExit()
     return applied;
 }
 
-void TFrmReaderFineBase::CorrectDeduction()
+void TFrmReaderFineBase::FocusDeduction()
 {
     EditMinDay->setFocus();
     EditMinDay->selectAll();
@@ -274,7 +280,7 @@ void TFrmReaderFineBase::CorrectDeduction()
 void TFrmReaderFineBase::BtSaveClick()
 {
     if (!EditMinDayExit()) {
-        CorrectDeduction();
+        FocusDeduction();
         return;
     }
     Guarded(prompt(), [this] {

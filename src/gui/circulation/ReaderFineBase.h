@@ -65,8 +65,9 @@ private:
     void DBGridEh1DblClick(int row);
     // Applies a changed deduction; false when it was refused.
     bool EditMinDayExit();
-    // A refused deduction: the cursor back in 扣减天数, its text selected for the correction.
-    void CorrectDeduction();
+    // The cursor in 扣减天数 with its text selected: after a fine is chosen by keys, and
+    // after a refused deduction, for the correction.
+    void FocusDeduction();
     void BtSaveClick();
     void ShowFines();
     void ShowSelection();

@@ -342,7 +342,7 @@ bool TFrmReaderDataEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == EditRemarks && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            BtSaveAdd->setFocus();
+            BtSaveAdd->setFocus(Qt::TabFocusReason); // shown as focused, as a key put it there
             return true;
         }
     }
