@@ -103,7 +103,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayText(value, m_columns.at(index.column()).kind);
     case Qt::TextAlignmentRole: {
-        if (m_columns.at(index.column()).centred)
+        if (m_columns.at(index.column()).centred || m_columns.at(index.column()).kind == ValueKind::Bool)
             return QVariant::fromValue(Qt::AlignCenter);
         const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
                             value.typeId() == QMetaType::LongLong;
