@@ -14,5 +14,9 @@ set_target_properties(Zint::zint PROPERTIES
   IMPORTED_LOCATION ${ZINT_LIBRARY}
   INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
 
+# The SQLite library the Qt driver itself uses: a time limit on statements is set on
+# the driver's connection handle.
+find_package(SQLite3 REQUIRED)
+
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

@@ -22,6 +22,11 @@ void ScriptedPrompt::showError(const QString &text)
     shown.append({Kind::Error, AppTitle(), text, Button::Ok, Button::Ok});
 }
 
+void ScriptedPrompt::showMessage(const QString &text)
+{
+    shown.append({Kind::Message, AppTitle(), text, Button::Ok, Button::Ok});
+}
+
 QStringList ScriptedPrompt::texts() const
 {
     QStringList result;

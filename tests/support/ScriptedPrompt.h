@@ -12,7 +12,7 @@ namespace tarvo::test {
 class ScriptedPrompt : public Prompt
 {
 public:
-    enum class Kind { Info, Question, Error };
+    enum class Kind { Info, Question, Error, Message };
     struct Shown
     {
         Kind kind;
@@ -31,6 +31,7 @@ protected:
     void showInfo(const QString &text) override;
     Button ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) override;
     void showError(const QString &text) override;
+    void showMessage(const QString &text) override;
 };
 
 } // namespace tarvo::test

@@ -38,6 +38,7 @@ protected:
         return buttons.testFlag(Button::Yes) ? Button::Yes : Button::Ok;
     }
     void showError(const QString &) override {}
+    void showMessage(const QString &) override {}
 
 private:
     QRandomGenerator &m_random;

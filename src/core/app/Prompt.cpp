@@ -38,6 +38,12 @@ void Prompt::error(const QString &text)
     showError(text);
 }
 
+void Prompt::message(const QString &text)
+{
+    checkNoTransaction(text);
+    showMessage(text);
+}
+
 bool ConfirmDiscard(Prompt &prompt)
 {
     return prompt.question(u"数据未存盘，是否退出？"_s, u"提示！"_s, Prompt::Button::Yes | Prompt::Button::No,

@@ -23,8 +23,10 @@ public:
     void info(const QString &text);
     // A question with the given caption, buttons and default button; returns the button pressed.
     Button question(const QString &text, const QString &caption, Buttons buttons, Button defaultButton);
-    // A plain error box captioned with the application title.
+    // An error box captioned with the application title.
     void error(const QString &text);
+    // A plain box captioned with the application title: no icon, one OK button.
+    void message(const QString &text);
 
     // The start of the warning a prompt inside a transaction gives.
     static const char *const kInsideTransaction;
@@ -33,6 +35,7 @@ protected:
     virtual void showInfo(const QString &text) = 0;
     virtual Button ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) = 0;
     virtual void showError(const QString &text) = 0;
+    virtual void showMessage(const QString &text) = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompt::Buttons)
@@ -45,6 +48,7 @@ protected:
     void showInfo(const QString &) override {}
     Button ask(const QString &, const QString &, Buttons, Button defaultButton) override { return defaultButton; }
     void showError(const QString &) override {}
+    void showMessage(const QString &) override {}
 };
 
 // "数据未存盘，是否退出？" with No as the default; true when the operator answers Yes.

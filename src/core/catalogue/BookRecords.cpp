@@ -38,8 +38,8 @@ bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString 
     if (c.isEmpty())
         return true;
     const bool taken = exceptCode.isEmpty()
-        ? exists(db, u"select 1 from BookInfo where Code = ?"_s, {c})
-        : exists(db, u"select 1 from BookInfo where Code = ? and Code <> ?"_s, {c, exceptCode});
+                           ? exists(db, u"select 1 from BookInfo where Code = ?"_s, {c})
+                           : exists(db, u"select 1 from BookInfo where Code = ? and Code <> ?"_s, {c, exceptCode});
     if (!taken)
         return true;
     prompt.info(u"该图书已有重码！请重新录入"_s);
@@ -58,11 +58,12 @@ bool checkClass(Database &db, Prompt &prompt, const QString &sortCode)
 QString nextSortNum(Database &db, BookTable table, const QString &sortCode)
 {
     // Numbers that are digits only count; anything else a person typed is passed over.
-    const QString number = db.engine() == Engine::SQLite
-        ? u"case when trim(SortNum) <> '' and trim(SortNum) not glob '*[^0-9]*' then cast(trim(SortNum) as integer) end"_s
-        : u"case when trim(SortNum) ~ '^[0-9]+$' then cast(trim(SortNum) as numeric) end"_s;
-    const QVariant largest = db.scalar(u"select max("_s + number + u") from "_s + tableName(table)
-                                           + u" where SortCode = ? and SortNum is not null"_s,
+    const QString number =
+        db.engine() == Engine::SQLite
+            ? u"case when trim(SortNum) <> '' and trim(SortNum) not glob '*[^0-9]*' then cast(trim(SortNum) as integer) end"_s
+            : u"case when trim(SortNum) ~ '^[0-9]+$' then cast(trim(SortNum) as numeric) end"_s;
+    const QVariant largest = db.scalar(u"select max("_s + number + u") from "_s + tableName(table) +
+                                           u" where SortCode = ? and SortNum is not null"_s,
                                        {sortCode});
     return QString::number((largest.isNull() ? 0 : largest.toLongLong()) + 1);
 }
@@ -87,9 +88,9 @@ QString publisherByIsbn(Database &db, const QString &isbn)
     }
     for (const QString &form : forms) {
         for (int n = 4; n <= 10 && n <= form.size(); ++n) {
-            const ResultSet rows = db.query(
-                u"select Code from Bookpub where replace(Isbn, '-', '') = ?"_s + db.dialect().limitClause(2),
-                {form.left(n)});
+            const ResultSet rows =
+                db.query(u"select Code from Bookpub where replace(Isbn, '-', '') = ?"_s + db.dialect().limitClause(2),
+                         {form.left(n)});
             if (rows.count() == 1)
                 return rows.at(0, 0).toString();
         }
@@ -105,18 +106,18 @@ ResultSet copySources(Database &db, BookTable source, const QString &isbn)
     QVariantList params;
     for (const QString &s : spellings)
         params << s;
-    return db.query(u"select * from "_s + tableName(source) + u" where BookIsbn in "_s + inList(params.size())
-                        + u" order by Id"_s,
+    return db.query(u"select * from "_s + tableName(source) + u" where BookIsbn in "_s + inList(params.size()) +
+                        u" order by Id"_s,
                     params);
 }
 
 const QStringList &copyFields()
 {
     static const QStringList fields{
-        u"Name"_s,     u"YName"_s,    u"CodeSet"_s,    u"Scode"_s,      u"SortCode"_s, u"Publisher"_s, u"Writer"_s,
-        u"PubDate"_s,  u"BookPrice"_s, u"AvePrice"_s,  u"BookPage"_s,   u"BookIsbn"_s, u"Translator"_s, u"Attach"_s,
-        u"language"_s, u"Print"_s,    u"Size"_s,       u"Grade"_s,      u"Supplier"_s, u"RegDate"_s,   u"Remarks"_s,
-        u"BookPosi"_s, u"IsLimit"_s,  u"SortNum"_s,    u"PubNum"_s,     u"Remarks1"_s};
+        u"Name"_s,     u"YName"_s,     u"CodeSet"_s,  u"Scode"_s,    u"SortCode"_s, u"Publisher"_s,  u"Writer"_s,
+        u"PubDate"_s,  u"BookPrice"_s, u"AvePrice"_s, u"BookPage"_s, u"BookIsbn"_s, u"Translator"_s, u"Attach"_s,
+        u"language"_s, u"Print"_s,     u"Size"_s,     u"Grade"_s,    u"Supplier"_s, u"RegDate"_s,    u"Remarks"_s,
+        u"BookPosi"_s, u"IsLimit"_s,   u"SortNum"_s,  u"PubNum"_s,   u"Remarks1"_s};
     return fields;
 }
 
@@ -146,8 +147,8 @@ bool copySaved(Database &db, BookTable table, qint64 id, EditRecord &record)
 Refusal CheckData(Database &db, Prompt &prompt, BookTable table, const EditRecord &record)
 {
     const bool catalogue = table == BookTable::Catalogue;
-    if ((catalogue && record.text(u"Code"_s).isEmpty()) || record.text(u"Name"_s).isEmpty()
-        || record.text(u"SortCode"_s).isEmpty()) {
+    if ((catalogue && record.text(u"Code"_s).isEmpty()) || record.text(u"Name"_s).isEmpty() ||
+        record.text(u"SortCode"_s).isEmpty()) {
         prompt.info(u"图书编号、中文名称和类别必须填写！"_s);
         return Refusal::Missing;
     }
@@ -185,6 +186,7 @@ void BeforeSave(Database &db, BookTable table, EditRecord &record)
             db.exec(u"update BorrowInfo set Code = ? where Code = ?"_s, {code, stored});
         return;
     }
+    record.zeroIfEmpty({u"Times"_s});
     const QString isbn = record.text(u"BookIsbn"_s);
     db.exec(u"update BookShort set BeBuy = coalesce(BeBuy, 0) + 1 where Name = ? or BookIsbn = ?"_s,
             {record.text(u"Name"_s), isbn.isEmpty() ? QVariant() : QVariant(isbn)});

@@ -15,14 +15,14 @@ TransferResult transfer(Database &db, Prompt &prompt, qint64 preId, const QStrin
 {
     const QString code = barcode.trimmed();
     if (code.isEmpty()) {
-        prompt.error(u"图书编号(条码号)不能为空!"_s);
+        prompt.message(u"图书编号(条码号)不能为空!"_s);
         return TransferResult::Refused;
     }
     try {
         Transaction transaction(db);
         if (!db.scalar(u"select 1 from BookInfo where Code = ?"_s + db.dialect().limitClause(1), {code}).isNull()) {
             transaction.rollback();
-            prompt.error(u"图书编号有重复,请重新录入!"_s);
+            prompt.message(u"图书编号有重复,请重新录入!"_s);
             return TransferResult::Refused;
         }
         EditRecord copy(db, u"BookInfo"_s);
@@ -34,6 +34,7 @@ TransferResult transfer(Database &db, Prompt &prompt, qint64 preId, const QStrin
         copy.setValue(u"Remarks1"_s, QVariant());
         copy.setValue(u"Code"_s, code);
         BookRecords::fillInputCodes(copy);
+        copy.zeroIfEmpty({u"Times"_s});
         copy.post();
         if (!keepCopy)
             db.exec(u"delete from BookInfoPre where Id = ?"_s, {preId});

@@ -7,8 +7,10 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +29,7 @@ QString nextConnectionName()
 
 Database::Database()
     : m_connectionName(nextConnectionName())
-{
-}
+{}
 
 Database::~Database()
 {
@@ -39,6 +40,7 @@ void Database::open(const ConnectionTarget &target, OpenMode mode)
 {
     close();
     m_target = target;
+    ++m_generation;
     try {
         if (target.engine == Engine::SQLite)
             openSqlite(mode);
@@ -111,8 +113,7 @@ void Database::close()
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName)
-        && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 void Database::fail(const QSqlQuery &query, const QString &sql) const
@@ -241,6 +242,56 @@ void Database::rollback()
     m_inTransaction = false;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.exec(u"ROLLBACK"_s);
+}
+
+void *Database::sqliteHandle() const
+{
+    const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+Database::TimeLimit::TimeLimit(Database &db, int milliseconds)
+    : m_db(db)
+    , m_milliseconds(milliseconds)
+{
+    m_clock.start();
+    if (m_db.engine() == Engine::SQLite) {
+        if (auto *handle = static_cast<sqlite3 *>(m_db.sqliteHandle())) {
+            // Asked every few thousand steps of the engine; a nonzero answer interrupts.
+            sqlite3_progress_handler(handle, 4000, &TimeLimit::progress, this);
+            sqlite3_busy_timeout(handle, milliseconds);
+        }
+    } else {
+        m_db.execDirect(u"SET statement_timeout = "_s + QString::number(milliseconds));
+    }
+}
+
+Database::TimeLimit::~TimeLimit()
+{
+    try {
+        if (m_db.engine() == Engine::SQLite) {
+            if (auto *handle = static_cast<sqlite3 *>(m_db.sqliteHandle())) {
+                sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+                sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+            }
+        } else {
+            m_db.execDirect(u"SET statement_timeout = 0"_s);
+        }
+    } catch (const DbError &) {
+        // The connection is gone; its settings went with it.
+    }
+}
+
+bool Database::TimeLimit::expired() const
+{
+    return m_clock.elapsed() >= m_milliseconds;
+}
+
+int Database::TimeLimit::progress(void *limit)
+{
+    return static_cast<const TimeLimit *>(limit)->expired() ? 1 : 0;
 }
 
 } // namespace tarvo

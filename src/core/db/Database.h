@@ -4,6 +4,7 @@
 #include "Dialect.h"
 #include "ResultSet.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,8 +53,31 @@ public:
     // Rows offset .. offset + count - 1 of a SELECT, for lists too large to hold.
     ResultSet page(const QString &select, const QVariantList &params, qint64 offset, qint64 count);
 
+    // Bounds the statements run while it lives: one that runs longer is abandoned with
+    // a DbError, and expired() then says so. For a lookup's keystroke, which must never
+    // hang the desk on a busy or slow database.
+    class TimeLimit
+    {
+    public:
+        TimeLimit(Database &db, int milliseconds);
+        ~TimeLimit();
+        TimeLimit(const TimeLimit &) = delete;
+        TimeLimit &operator=(const TimeLimit &) = delete;
+        bool expired() const;
+
+    private:
+        static int progress(void *limit);
+
+        Database &m_db;
+        QElapsedTimer m_clock;
+        int m_milliseconds;
+    };
+
     QStringList tables() const;
     bool inTransaction() const { return m_inTransaction; }
+    // Counts the opens of this connection: what lived only in the connection before
+    // (temporary tables) is gone when it changed, after a repair or a restore.
+    int generation() const { return m_generation; }
 
 private:
     friend class Transaction;
@@ -65,6 +89,7 @@ private:
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql) const;
     void openSqlite(OpenMode mode);
+    void *sqliteHandle() const;
     void openPostgres();
     void checkLibraryTables();
 
@@ -72,6 +97,7 @@ private:
     ConnectionTarget m_target;
     QHash<QString, QSqlQuery> m_statements;
     bool m_inTransaction = false;
+    int m_generation = 0;
 };
 
 } // namespace tarvo

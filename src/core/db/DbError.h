@@ -9,16 +9,23 @@ namespace tarvo {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message)
+    enum class Kind {
+        Engine,     // the engine refused the statement
+        RecordGone, // the row to change is no longer there (another desk deleted it)
+    };
+
+    explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : std::runtime_error(message.toStdString())
         , m_message(message)
-    {
-    }
+        , m_kind(kind)
+    {}
 
     const QString &message() const { return m_message; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_message;
+    Kind m_kind;
 };
 
 } // namespace tarvo

@@ -8,6 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+const QString EditRecord::kRecordGone = u"此记录已不存在,可能已在别处删除!"_s;
+
 EditRecord::EditRecord(Database &db, const QString &table)
     : m_db(db)
     , m_table(Schema::table(table))
@@ -29,9 +31,9 @@ void EditRecord::append(const QString &keyField)
 bool EditRecord::load(const QString &keyField, const QVariant &keyValue)
 {
     const QString key = columnName(keyField);
-    const ResultSet rs = m_db.query(u"select * from "_s + m_table->name + u" where "_s + key + u" = ?"_s
-                                        + m_db.dialect().limitClause(1),
-                                    {keyValue});
+    const ResultSet rs =
+        m_db.query(u"select * from "_s + m_table->name + u" where "_s + key + u" = ?"_s + m_db.dialect().limitClause(1),
+                   {keyValue});
     if (rs.isEmpty())
         return false;
     m_values.clear();
@@ -75,6 +77,14 @@ void EditRecord::setValue(const QString &field, const QVariant &value)
         m_values.insert(key, value);
 }
 
+void EditRecord::zeroIfEmpty(const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        if (value(field).isNull())
+            setValue(field, 0);
+    }
+}
+
 QString EditRecord::rowCondition(QVariantList &params) const
 {
     // The Id finds the row again exactly; tables without one go by their key field.
@@ -98,17 +108,18 @@ void EditRecord::post()
         const QString key = column.name.toLower();
         if (m_mode == Mode::Add && !m_values.contains(key))
             continue;
-        if (m_mode == Mode::Edit && m_values.value(key) == m_loaded.value(key)
-            && m_values.contains(key) == m_loaded.contains(key))
+        if (m_mode == Mode::Edit && m_values.value(key) == m_loaded.value(key) &&
+            m_values.contains(key) == m_loaded.contains(key))
             continue;
         columns << column.name;
         values << m_values.value(key);
     }
     if (m_mode == Mode::Add) {
         QStringList marks(columns.size(), u"?"_s);
-        const QString sql = u"insert into "_s + m_table->name
-            + (columns.isEmpty() ? u" default values"_s
-                                 : u" ("_s + columns.join(u", "_s) + u") values ("_s + marks.join(u", "_s) + u')');
+        const QString sql =
+            u"insert into "_s + m_table->name +
+            (columns.isEmpty() ? u" default values"_s
+                               : u" ("_s + columns.join(u", "_s) + u") values ("_s + marks.join(u", "_s) + u')');
         if (m_table->column(u"Id"_s)) {
             m_values.insert(u"id"_s, m_db.insertReturningId(sql, values));
         } else {
@@ -127,7 +138,9 @@ void EditRecord::post()
         assignments << column + u" = ?"_s;
     QVariantList params = values;
     const QString where = rowCondition(params);
-    m_db.exec(u"update "_s + m_table->name + u" set "_s + assignments.join(u", "_s) + u" where "_s + where, params);
+    if (m_db.exec(u"update "_s + m_table->name + u" set "_s + assignments.join(u", "_s) + u" where "_s + where,
+                  params) == 0)
+        throw DbError(kRecordGone, DbError::Kind::RecordGone);
     m_loaded = m_values;
     if (!m_keyField.isEmpty())
         m_keyValue = m_values.value(m_keyField.toLower());

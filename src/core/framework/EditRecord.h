@@ -16,6 +16,10 @@ class EditRecord
 public:
     enum class Mode { Add = 1, Edit = 2 };
 
+    // Said when the row being edited is gone: a save that changed nothing, an edit
+    // that finds nothing to load.
+    static const QString kRecordGone;
+
     EditRecord(Database &db, const QString &table);
 
     // A new, empty record; keyField names the field that identifies it once written.
@@ -31,6 +35,8 @@ public:
     QString text(const QString &field) const;
     // Sets a field of the table; an empty text is stored as null.
     void setValue(const QString &field, const QVariant &value);
+    // Counters of a new row start at 0, not empty.
+    void zeroIfEmpty(const QStringList &fields);
     bool isModified() const { return m_values != m_loaded; }
 
     // Writes the record: an insert in Add mode, an update of the loaded row in Edit

@@ -42,14 +42,19 @@ public:
     Lookup(Database &db, LookupDefinition definition)
         : m_db(db)
         , m_definition(std::move(definition))
-    {
-    }
+    {}
 
     const LookupDefinition &definition() const { return m_definition; }
     ResultSet open();
     ResultSet narrow(int mode, const QString &text);
 
+    // Each search is abandoned after this long, with kTooSlow.
+    static constexpr int kTimeLimitMs = 5000;
+    static const QString kTooSlow;
+
 private:
+    ResultSet bounded(const QString &sql, const QVariantList &params);
+
     Database &m_db;
     LookupDefinition m_definition;
 };

@@ -26,8 +26,8 @@ PagedResult::PagedResult(Database &db, QString select, QVariantList params, QStr
     , m_order(std::move(order))
     , m_rowKey(std::move(rowKey))
 {
-    m_fields = m_db.query(u"select * from ("_s + m_select + u") q"_s + m_db.dialect().limitClause(0), m_params)
-                   .fieldNames();
+    m_fields =
+        m_db.query(u"select * from ("_s + m_select + u") q"_s + m_db.dialect().limitClause(0), m_params).fieldNames();
     requery();
 }
 
@@ -66,10 +66,11 @@ const QList<QVariantList> &PagedResult::page(qsizetype index) const
     if (m_recentPages.size() >= kPagesKept)
         m_pages.remove(m_recentPages.takeFirst());
     ResultSet rs;
+    ensureSortTable();
     if (!m_sortTable.isEmpty()) {
         // Positions in the sort table are 1-based and dense: a page is a range of them.
-        rs = m_db.query(u"select q.* from "_s + m_sortTable + u" s join ("_s + m_select + u") q on q."_s + m_rowKey
-                            + u" = s.k where s.pos > ? and s.pos <= ? order by s.pos"_s,
+        rs = m_db.query(u"select q.* from "_s + m_sortTable + u" s join ("_s + m_select + u") q on q."_s + m_rowKey +
+                            u" = s.k where s.pos > ? and s.pos <= ? order by s.pos"_s,
                         m_params + QVariantList{index * kPageSize, (index + 1) * kPageSize});
     } else {
         rs = m_db.page(orderedSelect(), m_params, index * kPageSize, kPageSize);
@@ -107,7 +108,25 @@ void PagedResult::dropSortTable()
         return;
     const QString table = m_sortTable;
     m_sortTable.clear();
-    m_db.execDirect(u"DROP TABLE IF EXISTS "_s + table);
+    // A table of an earlier connection went with it.
+    if (m_sortGeneration == m_db.generation())
+        m_db.execDirect(u"DROP TABLE IF EXISTS "_s + table);
+}
+
+void PagedResult::fillSortTable() const
+{
+    m_sortTable = nextSortTableName();
+    m_sortGeneration = m_db.generation();
+    m_db.execDirect(m_db.dialect().createSortTable(m_sortTable));
+    m_db.exec(u"insert into "_s + m_sortTable + u" (pos, k) select row_number() over (order by "_s + m_sortOrder +
+                  u"), q."_s + m_rowKey + u" from ("_s + m_select + u") q"_s,
+              m_params);
+}
+
+void PagedResult::ensureSortTable() const
+{
+    if (!m_sortTable.isEmpty() && m_sortGeneration != m_db.generation())
+        fillSortTable();
 }
 
 void PagedResult::sortBy(const QString &field, bool descending)
@@ -137,11 +156,7 @@ void PagedResult::requery()
     m_recentPages.clear();
     dropSortTable();
     if (!m_sortOrder.isEmpty() && !m_rowKey.isEmpty()) {
-        m_sortTable = nextSortTableName();
-        m_db.execDirect(m_db.dialect().createSortTable(m_sortTable));
-        m_db.exec(u"insert into "_s + m_sortTable + u" (pos, k) select row_number() over (order by "_s + m_sortOrder
-                      + u"), q."_s + m_rowKey + u" from ("_s + m_select + u") q"_s,
-                  m_params);
+        fillSortTable();
         m_count = m_db.scalar(u"select count(*) from "_s + m_sortTable).toLongLong();
     } else {
         m_count = m_db.countRows(m_select, m_params);
@@ -169,14 +184,15 @@ qsizetype PagedResult::locate(const QString &field, const QVariant &value)
         }
     }
     QString sql;
+    ensureSortTable();
     if (!m_sortTable.isEmpty()) {
-        sql = u"select min(s.pos) - 1 from "_s + m_sortTable + u" s join ("_s + m_select + u") q on q."_s + m_rowKey
-            + u" = s.k where q."_s + field + u" = ?"_s;
+        sql = u"select min(s.pos) - 1 from "_s + m_sortTable + u" s join ("_s + m_select + u") q on q."_s + m_rowKey +
+              u" = s.k where q."_s + field + u" = ?"_s;
     } else {
         const QString order = m_sortOrder.isEmpty() ? m_order : m_sortOrder;
-        sql = u"select min(n) - 1 from (select row_number() over ("_s
-            + (order.isEmpty() ? QString() : u"order by "_s + order) + u") as n, q."_s + field + u" as f from ("_s
-            + m_select + u") q) numbered where f = ?"_s;
+        sql = u"select min(n) - 1 from (select row_number() over ("_s +
+              (order.isEmpty() ? QString() : u"order by "_s + order) + u") as n, q."_s + field + u" as f from ("_s +
+              m_select + u") q) numbered where f = ?"_s;
     }
     const QVariant position = m_db.scalar(sql, m_params + QVariantList{value});
     return position.isNull() ? -1 : position.toLongLong();

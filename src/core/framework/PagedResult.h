@@ -50,13 +50,18 @@ private:
     // The statement in its current order, when no sort table holds the order.
     QString orderedSelect() const;
     void dropSortTable();
+    // The sort table lives in the connection: made again when the connection was
+    // reopened (a repair, a restore) since it was made.
+    void ensureSortTable() const;
+    void fillSortTable() const;
 
     Database &m_db;
     QString m_select;
     QVariantList m_params;
     QString m_order;
     QString m_rowKey;
-    QString m_sortTable;
+    mutable QString m_sortTable;
+    mutable int m_sortGeneration = 0;
     QString m_sortOrder;
     QStringList m_fields;
     qsizetype m_count = 0;

@@ -24,9 +24,10 @@ bool SaveRecord(Database &db, Prompt &prompt, EditRecord &record, const std::fun
         record.post();
         transaction.commit();
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         record.restore(before);
-        prompt.info(u"存盘失败！"_s);
+        // A row deleted meanwhile is said as such; a save must never look done when it was not.
+        prompt.info(e.kind() == DbError::Kind::RecordGone ? u"存盘失败！\n"_s + e.message() : u"存盘失败！"_s);
         return false;
     }
 }
@@ -38,8 +39,7 @@ DeleteResult DeleteRecord(Database &db, Prompt &prompt, const QString &table, co
     if (checkDelete && !checkDelete())
         return DeleteResult::Refused;
     if (prompt.question(u"是否删除此记录？"_s, u"询问"_s, Prompt::Button::Ok | Prompt::Button::Cancel,
-                        Prompt::Button::Ok)
-        != Prompt::Button::Ok)
+                        Prompt::Button::Ok) != Prompt::Button::Ok)
         return DeleteResult::Cancelled;
     const TableDef *def = Schema::table(table);
     const ColumnDef *column = def ? def->column(keyField) : nullptr;

@@ -7,7 +7,9 @@
 #include "core/framework/EditRecord.h"
 #include "core/framework/InputCodes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +118,8 @@ void BeforeSave(Database &db, EditRecord &record)
         record.setValue(u"Wb"_s, codes.Wb);
         record.setValue(u"Wbh"_s, codes.Wbh);
     }
+    if (record.mode() == EditRecord::Mode::Add)
+        record.zeroIfEmpty({u"Times"_s, u"BookQty"_s, u"Overdue"_s, u"Times1"_s, u"BookQty1"_s, u"Overdue1"_s});
     // The number as stored, not as last typed: every loan of the reader follows.
     const QString stored = storedCode(record);
     const QString code = record.text(u"Code"_s);
@@ -142,6 +146,21 @@ void removePhoto(EditRecord &record)
 {
     record.setValue(u"Photo"_s, QVariant());
     record.setValue(u"PhotoBmp"_s, QVariant());
+}
+
+QByteArray photo(const QByteArray &stored, const QString &path, const QString &programFolder)
+{
+    if (!stored.isEmpty() || path.trimmed().isEmpty())
+        return stored;
+    const QString name = path.trimmed().section(QRegularExpression(u"[/\\\\]"_s), -1);
+    const QDir folder(programFolder);
+    for (const QString &candidate :
+         {path.trimmed(), folder.filePath(path.trimmed()), folder.filePath(u"Bmp/"_s + name)}) {
+        QFile file(candidate);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    return {};
 }
 
 bool CheckDelete(Database &db, Prompt &prompt, const QString &code)

@@ -66,6 +66,10 @@ void BeforeSave(Database &db, EditRecord &record);
 // file cannot be read. "取消" takes both out again.
 bool linkPhoto(EditRecord &record, const QString &file);
 void removePhoto(EditRecord &record);
+// The reader's picture: the stored one, else the file `Photo` names (readers brought
+// from older data have only the path). A path of another machine is looked for by its
+// file name in the photo folder Bmp beside the program. Empty when there is none.
+QByteArray photo(const QByteArray &stored, const QString &path, const QString &programFolder);
 
 // A reader who still holds books or magazines cannot go.
 bool CheckDelete(Database &db, Prompt &prompt, const QString &code);

@@ -73,4 +73,9 @@ void MessageBoxPrompt::showError(const QString &text)
     run(m_parent, QMessageBox::Critical, AppTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void MessageBoxPrompt::showMessage(const QString &text)
+{
+    run(m_parent, QMessageBox::NoIcon, AppTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 } // namespace tarvo::gui

@@ -18,6 +18,7 @@ protected:
     void showInfo(const QString &text) override;
     Button ask(const QString &text, const QString &caption, Buttons buttons, Button defaultButton) override;
     void showError(const QString &text) override;
+    void showMessage(const QString &text) override;
 
 private:
     QWidget *m_parent;

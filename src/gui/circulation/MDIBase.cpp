@@ -11,8 +11,10 @@
 #include "gui/framework/HelpViewer.h"
 #include "gui/framework/SetInterface.h"
 
+#include "core/app/ProgramFolder.h"
 #include "core/framework/ColumnLayout.h"
 #include "core/framework/FieldKinds.h"
+#include "core/readers/Readers.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -280,7 +282,7 @@ void TMDIBase::ShowReader()
     EditDepo->setText(m_desk.hasReader() ? QString::number(r.DepoSum, 'f', 2) : QString());
     // A reader without a picture shows none, not the previous reader's.
     QPixmap picture;
-    if (picture.loadFromData(r.PhotoBmp))
+    if (picture.loadFromData(Readers::photo(r.PhotoBmp, r.Photo, programFolder())))
         Image1->setPixmap(
             picture.scaled(Image1->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else
@@ -316,10 +318,17 @@ void TMDIBase::LoadReader()
 
 void TMDIBase::EditRCodeExit()
 {
-    // Another number loads that reader; the same number again keeps the visit.
+    // Another number loads that reader; the same number again keeps the visit; an
+    // emptied box means no reader (what was entered for the reader goes, when the
+    // operator agrees).
     const QString code = EditRCode->text().trimmed();
-    if (!code.isEmpty() && code != m_desk.reader().Code)
+    if (code.isEmpty() && m_desk.hasReader()) {
+        if (m_desk.canClose())
+            m_desk.clear();
+        ShowDesk();
+    } else if (!code.isEmpty() && code != m_desk.reader().Code) {
         LoadReader();
+    }
 }
 
 void TMDIBase::AddDetail()

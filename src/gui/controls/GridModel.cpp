@@ -1,6 +1,7 @@
 #include "GridModel.h"
 
 #include "core/app/Helpers.h"
+#include "core/db/DbError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +19,7 @@ void GridModel::setRows(const GridRows *rows, const QStringList &fields)
     beginResetModel();
     m_rows = rows;
     m_fields = fields;
+    m_readFailed = false;
     setColumns(m_columns);
     endResetModel();
 }
@@ -51,7 +53,24 @@ void GridModel::setColumnTitle(int column, const QString &title)
 void GridModel::rowsChanged()
 {
     beginResetModel();
+    m_readFailed = false;
     endResetModel();
+}
+
+QVariant GridModel::readValue(int row, int column) const
+{
+    try {
+        return m_rows->value(row, column);
+    } catch (const DbError &e) {
+        if (!m_readFailed) {
+            m_readFailed = true;
+            // Said after the paint that asked: no message box inside a paint.
+            auto *self = const_cast<GridModel *>(this);
+            QMetaObject::invokeMethod(
+                self, [self, text = e.message()] { emit self->readFailed(text); }, Qt::QueuedConnection);
+        }
+        return {};
+    }
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const
@@ -98,7 +117,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!m_rows || !index.isValid())
         return {};
-    const QVariant value = m_rows->value(index.row(), sourceColumn(index.column()));
+    const QVariant value = readValue(index.row(), sourceColumn(index.column()));
     switch (role) {
     case Qt::DisplayRole:
         return displayText(value, m_columns.at(index.column()).kind);
@@ -139,7 +158,7 @@ QVariant GridModel::fieldValue(int row, const QString &field) const
         return {};
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return m_rows->value(row, i);
+            return readValue(row, i);
     }
     return {};
 }

@@ -40,11 +40,19 @@ public:
     // (the field when a column has none), and no row numbers, only the row marker.
     static QVariant columnHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation, int role);
 
+signals:
+    // Rows could not be read (the engine's text): the cells stay empty and the window
+    // says so once; no error leaves a view's call into the model.
+    void readFailed(const QString &message);
+
 private:
+    QVariant readValue(int row, int column) const;
+
     const GridRows *m_rows = nullptr;
     QStringList m_fields;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns;
+    mutable bool m_readFailed = false;
 };
 
 } // namespace tarvo::gui

@@ -1,5 +1,10 @@
 #include "BaseD.h"
 
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridModel.h"
+
+#include "core/app/Prompt.h"
+
 #include <QIcon>
 #include <QKeyEvent>
 
@@ -19,6 +24,9 @@ void TFrmBaseD::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_initialised) {
         m_initialised = true;
+        // A grid that cannot read its rows says so in the window's own box.
+        for (DataGrid *grid : findChildren<DataGrid *>())
+            connect(grid->model(), &GridModel::readFailed, this, [this](const QString &text) { prompt().error(text); });
         InitForm();
     }
 }

@@ -85,7 +85,18 @@ void TFrmBaseDataEdit::showEvent(QShowEvent *event)
 
 void TFrmBaseDataEdit::StartRecord()
 {
-    if (EditMode == 1 || !m_record->load(KeyField, KeyValue))
+    if (EditMode != 1 && !m_record->load(KeyField, KeyValue)) {
+        // Deleted at another desk since the list showed it: never an add in disguise.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                prompt().info(EditRecord::kRecordGone);
+                reject();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (EditMode == 1)
         m_record->append(KeyField);
     ShowRecord();
     if (QWidget *first = m_bindings.isEmpty() ? nullptr : m_bindings.first().first)

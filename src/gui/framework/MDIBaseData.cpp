@@ -4,8 +4,8 @@
 #include "HelpViewer.h"
 #include "SetInterface.h"
 #include "gui/controls/Colours.h"
-#include "gui/controls/ToolButtons.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/controls/ToolButtons.h"
 
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
@@ -71,13 +71,21 @@ TMDIBaseData::TMDIBaseData(WindowContext &context, QWidget *parent)
     PopupMenu1->addAction(u"保存界面"_s, this, &TMDIBaseData::SaveLayout)->setObjectName(u"N1"_s);
     PopupMenu1->addAction(u"显示控制"_s, this, &TMDIBaseData::ShowLayoutDialog)->setObjectName(u"N2"_s);
     const auto report = [this] { return ReportRequest{ReportFile, Panel2->text(), QString()}; };
-    PopupMenu2->addAction(u"报表预览"_s, this, [=, this] { PreviewReport(this, this->context(), report(), DBGrid1->shownData()); })
+    PopupMenu2
+        ->addAction(u"报表预览"_s, this,
+                    [=, this] { PreviewReport(this, this->context(), report(), DBGrid1->shownData()); })
         ->setObjectName(u"N4"_s);
-    PopupMenu2->addAction(u"报表打印"_s, this, [=, this] { PrintReport(this, this->context(), report(), DBGrid1->shownData()); })
+    PopupMenu2
+        ->addAction(u"报表打印"_s, this,
+                    [=, this] { PrintReport(this, this->context(), report(), DBGrid1->shownData()); })
         ->setObjectName(u"N3"_s);
-    PopupMenu2->addAction(u"报表设计"_s, this, [=, this] { DesignReport(this, this->context(), report(), DBGrid1->shownData()); })
+    PopupMenu2
+        ->addAction(u"报表设计"_s, this,
+                    [=, this] { DesignReport(this, this->context(), report(), DBGrid1->shownData()); })
         ->setObjectName(u"N5"_s);
-    PopupMenu2->addAction(u"导出Excel"_s, this, [this] { ExportToExcel(this, this->context(), Panel2->text(), DBGrid1->shownData()); })
+    PopupMenu2
+        ->addAction(u"导出Excel"_s, this,
+                    [this] { ExportToExcel(this, this->context(), Panel2->text(), DBGrid1->shownData()); })
         ->setObjectName(u"NExcel"_s);
 
     paint(Panel1, Colours::ListPanel);
@@ -144,6 +152,8 @@ void TMDIBaseData::OpenData(const QString &select, const QVariantList &params, c
         auto rows = std::make_unique<PagedResult>(db(), select, params, order, rowKey);
         DBGrid1->setRows(rows.get(), rows->fieldNames());
         ADOqData = std::move(rows);
+        // New rows come in the statement's own order: no column is marked sorted.
+        MarkSortColumn(QString(), true);
     } catch (const DbError &e) {
         prompt().error(e.message());
     }
@@ -182,8 +192,8 @@ void TMDIBaseData::BtDeleteClick()
     const auto result = RecordActions::DeleteRecord(
         db(), prompt(), DataTable, DeleteKeyField, row < 0 ? QVariant() : key, [this] { return CheckDelete(); },
         [this] { BeforeDelete(); });
-    if (result == RecordActions::DeleteResult::Refused || result == RecordActions::DeleteResult::Cancelled
-        || result == RecordActions::DeleteResult::Failed)
+    if (result == RecordActions::DeleteResult::Refused || result == RecordActions::DeleteResult::Cancelled ||
+        result == RecordActions::DeleteResult::Failed)
         return;
     // Back to the row that took the deleted one's place (the new last row at the end).
     QVariant next;
@@ -201,29 +211,30 @@ void TMDIBaseData::TitleClick(int column)
     if (!ADOqData || column < 0 || column >= model->columns().size())
         return;
     const QString field = model->columns().at(column).field;
-    const auto stripMarker = [](QString title) {
-        if (title.endsWith(u'▲') || title.endsWith(u'▼'))
-            title.chop(1);
-        return title;
-    };
-    if (field.compare(SortField, Qt::CaseInsensitive) != 0) {
-        for (int c = 0; c < model->columns().size(); ++c) {
-            if (model->columns().at(c).field.compare(SortField, Qt::CaseInsensitive) == 0)
-                model->setColumnTitle(c, stripMarker(model->columns().at(c).title));
-        }
-        SortField = field;
-    }
-    const QString title = model->columns().at(column).title.trimmed();
-    const bool ascending = !title.endsWith(u'▲');
+    const bool ascending = !model->columns().at(column).title.trimmed().endsWith(u'▲');
     try {
         ADOqData->sortBy(field, !ascending);
     } catch (const DbError &e) {
         prompt().error(e.message());
         return;
     }
-    model->setColumnTitle(column, stripMarker(title) + (ascending ? u"▲"_s : u"▼"_s));
+    MarkSortColumn(field, ascending);
     DBGrid1->rowsChanged();
     DBGrid1->setCurrentRow(0);
+}
+
+void TMDIBaseData::MarkSortColumn(const QString &field, bool ascending)
+{
+    GridModel *model = DBGrid1->model();
+    for (int c = 0; c < model->columns().size(); ++c) {
+        QString title = model->columns().at(c).title.trimmed();
+        if (title.endsWith(u'▲') || title.endsWith(u'▼'))
+            title.chop(1);
+        if (!field.isEmpty() && model->columns().at(c).field.compare(field, Qt::CaseInsensitive) == 0)
+            title += ascending ? u"▲"_s : u"▼"_s;
+        model->setColumnTitle(c, title);
+    }
+    SortField = field;
 }
 
 void TMDIBaseData::SaveLayout()

@@ -102,6 +102,8 @@ protected:
 private:
     void LoadColumns();
     void TitleClick(int column);
+    // ▲ or ▼ on the column the rows are sorted by, on none when field is empty.
+    void MarkSortColumn(const QString &field, bool ascending);
     void SaveLayout();
     void ShowLayoutDialog();
     void ShowHelpTopic();

@@ -232,7 +232,8 @@ void TFrmReaderDataEdit::ShowRest()
 void TFrmReaderDataEdit::ShowPhoto()
 {
     QPixmap picture;
-    if (picture.loadFromData(AdoqEdit().value(u"PhotoBmp"_s).toByteArray()))
+    if (picture.loadFromData(Readers::photo(AdoqEdit().value(u"PhotoBmp"_s).toByteArray(), AdoqEdit().text(u"Photo"_s),
+                                            programFolder())))
         Image1->setPixmap(
             picture.scaled(Image1->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else

@@ -1,5 +1,5 @@
-#include "core/catalogue/BookRecords.h"
 #include "core/catalogue/Books.h"
+#include "core/catalogue/BookRecords.h"
 #include "core/catalogue/Isbn.h"
 #include "core/catalogue/PreCatalogue.h"
 #include "core/db/Transaction.h"
@@ -30,10 +30,24 @@ protected:
         {
             QString code, name, sortCode, scode, isOut, regDate, posi, publisher, isbn;
         } books[] = {
-            {u"0100"_s, u"中国历史"_s, u"K2"_s, u"K2/1"_s, {}, u"2024-03-01"_s, u"一楼"_s, u"人民出版社"_s,
+            {u"0100"_s,
+             u"中国历史"_s,
+             u"K2"_s,
+             u"K2/1"_s,
+             {},
+             u"2024-03-01"_s,
+             u"一楼"_s,
+             u"人民出版社"_s,
              u"978-7-01-000001-5"_s},
-            {u"01000"_s, u"中国地理"_s, u"K9"_s, u"K9/1"_s, u"外借"_s, u"2024-01-15"_s, u"一楼"_s,
-             u"人民文学出版社"_s, {}},
+            {u"01000"_s,
+             u"中国地理"_s,
+             u"K9"_s,
+             u"K9/1"_s,
+             u"外借"_s,
+             u"2024-01-15"_s,
+             u"一楼"_s,
+             u"人民文学出版社"_s,
+             {}},
             {u"0150"_s, u"世界历史"_s, u"K1"_s, u"K1/1"_s, u"报废"_s, u"2023-12-01"_s, u"二楼"_s, u"人民出版社"_s, {}},
             {u"0199"_s, u"数学分析"_s, u"O17"_s, u"O17/1"_s, u""_s, u"2024-02-20"_s, u"二楼"_s, u"科学出版社"_s, {}},
             {u"0200"_s, u"线性代数"_s, u"O15"_s, u"O15/1"_s, u"在馆"_s, u"2024-03-05"_s, u"一楼"_s, u"科学出版社"_s,
@@ -41,8 +55,12 @@ protected:
         };
         for (const auto &b : books)
             insertBook(b.code, b.name, b.sortCode,
-                       {{u"Scode"_s, b.scode}, {u"IsOut"_s, b.isOut}, {u"RegDate"_s, b.regDate},
-                        {u"BookPosi"_s, b.posi}, {u"Publisher"_s, b.publisher}, {u"BookIsbn"_s, b.isbn}});
+                       {{u"Scode"_s, b.scode},
+                        {u"IsOut"_s, b.isOut},
+                        {u"RegDate"_s, b.regDate},
+                        {u"BookPosi"_s, b.posi},
+                        {u"Publisher"_s, b.publisher},
+                        {u"BookIsbn"_s, b.isbn}});
         db().exec(u"update BookInfo set Writer = '张三', Remarks = '通史', Remarks1 = '摘录' where Code = '0100'"_s);
         // An empty state, as an older database may hold it, rather than null.
         db().exec(u"update BookInfo set IsOut = '' where Code = '0199'"_s);
@@ -92,16 +110,16 @@ TEST_F(BooksTest, QuickSearchByNumberTitleCallNumberInitialsOrClass)
         QString code, sort;
         QStringList expected;
     } cases[] = {
-        {u"0100"_s, {}, {u"0100"_s, u"01000"_s}},        // number contains
-        {u"历史"_s, {}, {u"0100"_s, u"0150"_s}},         // title contains
-        {u"zgls"_s, {}, {u"0100"_s}},                    // initials of 中国历史
-        {u"K2/1"_s, {}, {u"0100"_s}},                    // the call number, whole
-        {u"K2/"_s, {}, {}},                              // not part of it
-        {{}, u"O1"_s, {u"0199"_s, u"0200"_s}},           // class contains
-        {u"0199"_s, u"K"_s, {u"0199"_s}},                // the number box wins
+        {u"0100"_s, {}, {u"0100"_s, u"01000"_s}}, // number contains
+        {u"历史"_s, {}, {u"0100"_s, u"0150"_s}},  // title contains
+        {u"zgls"_s, {}, {u"0100"_s}},             // initials of 中国历史
+        {u"K2/1"_s, {}, {u"0100"_s}},             // the call number, whole
+        {u"K2/"_s, {}, {}},                       // not part of it
+        {{}, u"O1"_s, {u"0199"_s, u"0200"_s}},    // class contains
+        {u"0199"_s, u"K"_s, {u"0199"_s}},         // the number box wins
         {{}, {}, {u"0100"_s, u"01000"_s, u"0150"_s, u"0199"_s, u"0200"_s}},
-        {u"国历史"_s, {}, {u"0100"_s}},                   // three characters and more: the trigram index
-        {u"ZGLS"_s, {}, {u"0100"_s}},                      // without regard to case
+        {u"国历史"_s, {}, {u"0100"_s}}, // three characters and more: the trigram index
+        {u"ZGLS"_s, {}, {u"0100"_s}},   // without regard to case
         {u"'%"_s, {}, {}},
         {u"a\"b*"_s, {}, {}},
     };
@@ -173,13 +191,16 @@ TEST_F(BooksTest, EverySearchDialogEntryRestricts)
         {"in the library", input([](auto &i) { i.state = u"在馆"_s; }), {u"0100"_s, u"0199"_s, u"0200"_s}},
         {"lent", input([](auto &i) { i.state = u"外借"_s; }), {u"01000"_s}},
         {"discarded", input([](auto &i) { i.state = u"报废"_s; }), {u"0150"_s}},
-        {"other state", input([](auto &i) { i.state = u"丢失"_s; }),
+        {"other state",
+         input([](auto &i) { i.state = u"丢失"_s; }),
          {u"0100"_s, u"01000"_s, u"0150"_s, u"0199"_s, u"0200"_s}},
         // 30 days before 2024-03-10 is 2024-02-09.
         {"new books", input([](auto &i) { i.newBooksOnly = true; }), {u"0100"_s, u"0199"_s, u"0200"_s}},
-        {"range as text", input([](auto &i) { i.codeRange = true, i.codeFrom = u"0100"_s, i.codeTo = u"0199"_s; }),
+        {"range as text",
+         input([](auto &i) { i.codeRange = true, i.codeFrom = u"0100"_s, i.codeTo = u"0199"_s; }),
          {u"0100"_s, u"01000"_s, u"0150"_s, u"0199"_s}},
-        {"range unchecked", input([](auto &i) { i.codeFrom = u"0100"_s, i.codeTo = u"0100"_s; }),
+        {"range unchecked",
+         input([](auto &i) { i.codeFrom = u"0100"_s, i.codeTo = u"0100"_s; }),
          {u"0100"_s, u"01000"_s, u"0150"_s, u"0199"_s, u"0200"_s}},
     };
     for (const auto &c : cases)
@@ -230,8 +251,12 @@ TEST_F(BooksTest, NumberingWithinTheClass)
 TEST_F(BooksTest, PublisherFoundByTheShortestUniquePrefix)
 {
     db().exec(u"delete from Bookpub"_s);
-    for (const auto &[name, prefix] : {std::pair{u"甲"_s, u"9789"_s}, {u"乙"_s, u"9789"_s}, {u"丙"_s, u"97891"_s},
-                                       {u"丁"_s, u"97891"_s}, {u"戊"_s, u"978912"_s}, {u"己"_s, u"978-7-5366"_s}})
+    for (const auto &[name, prefix] : {std::pair{u"甲"_s, u"9789"_s},
+                                       {u"乙"_s, u"9789"_s},
+                                       {u"丙"_s, u"97891"_s},
+                                       {u"丁"_s, u"97891"_s},
+                                       {u"戊"_s, u"978912"_s},
+                                       {u"己"_s, u"978-7-5366"_s}})
         db().exec(u"insert into Bookpub (Code, Isbn) values (?, ?)"_s, {name, prefix});
     const struct
     {
@@ -257,8 +282,12 @@ TEST_F(BooksTest, IsbnFormsAndCheckDigits)
     {
         QString isbn;
         bool mistyped;
-    } cases[] = {{u"978-7-5366-1234-1"_s, false}, {u"9787536612340"_s, true}, {u"080442957x"_s, false},
-                 {u"7536612346"_s, false},         {u"753661234X"_s, true},    {u"12345"_s, false},
+    } cases[] = {{u"978-7-5366-1234-1"_s, false},
+                 {u"9787536612340"_s, true},
+                 {u"080442957x"_s, false},
+                 {u"7536612346"_s, false},
+                 {u"753661234X"_s, true},
+                 {u"12345"_s, false},
                  {u""_s, false}};
     for (const auto &c : cases)
         EXPECT_EQ(Isbn::looksMistyped(c.isbn), c.mistyped) << c.isbn.toStdString();
@@ -332,13 +361,13 @@ TEST_F(BooksTest, RequiredFieldsTakenNumbersAndUnknownClassesAreRefused)
 
 TEST_F(BooksTest, ANewNumberTakesTheLoansAlongAndANewCopyIsCountedAsBought)
 {
-    const qint64 loan = db().insertReturningId(
-        u"insert into BorrowInfo (Code, Rcode, State) values ('0100', 'R1', '未还')"_s);
-    const qint64 orphan = db().insertReturningId(
-        u"insert into BorrowInfo (Code, Rcode, State) values ('0400', 'R1', '已还')"_s);
-    for (const auto &[code, name, isbn, bought] :
-         {std::tuple{u"S1"_s, u"新书"_s, QVariant(), QVariant(2)}, {u"S2"_s, u"别的书"_s, QVariant(u"9787111111111"_s), QVariant()},
-          {u"S3"_s, u"无关"_s, QVariant(), QVariant(5)}})
+    const qint64 loan =
+        db().insertReturningId(u"insert into BorrowInfo (Code, Rcode, State) values ('0100', 'R1', '未还')"_s);
+    const qint64 orphan =
+        db().insertReturningId(u"insert into BorrowInfo (Code, Rcode, State) values ('0400', 'R1', '已还')"_s);
+    for (const auto &[code, name, isbn, bought] : {std::tuple{u"S1"_s, u"新书"_s, QVariant(), QVariant(2)},
+                                                   {u"S2"_s, u"别的书"_s, QVariant(u"9787111111111"_s), QVariant()},
+                                                   {u"S3"_s, u"无关"_s, QVariant(), QVariant(5)}})
         db().exec(u"insert into BookShort (Code, Name, BookIsbn, BeBuy) values (?, ?, ?, ?)"_s,
                   {code, name, isbn, bought});
 
@@ -358,6 +387,7 @@ TEST_F(BooksTest, ANewNumberTakesTheLoansAlongAndANewCopyIsCountedAsBought)
     add.setValue(u"BookIsbn"_s, u"9787111111111"_s);
     ASSERT_TRUE(save(add));
     EXPECT_EQ(codeOfLoan(orphan), u"0400"_s);
+    EXPECT_EQ(db().scalar(u"select Times from BookInfo where Code = '0401'"_s), QVariant(0)); // not empty
     const ResultSet bought = db().query(u"select Code, BeBuy from BookShort order by Code"_s);
     EXPECT_EQ(bought.at(0, 1).toInt(), 3); // by title
     EXPECT_EQ(bought.at(1, 1).toInt(), 1); // by ISBN, from nothing
@@ -375,12 +405,14 @@ TEST_F(BooksTest, ACopyOnLoanCannotBeDeleted)
 
 TEST_F(BooksTest, TransferMakesACopyAndKeepsOrDropsTheDescription)
 {
-    const qint64 pre = db().insertReturningId(
-        u"insert into BookInfoPre (Name, SortCode, Scode, BookPrice, Remarks1, BookIsbn) "
-        "values ('中国历史', 'K2', 'K2/5', 12.5, '摘要', '9787010000011')"_s);
+    const qint64 pre =
+        db().insertReturningId(u"insert into BookInfoPre (Name, SortCode, Scode, BookPrice, Remarks1, BookIsbn) "
+                               "values ('中国历史', 'K2', 'K2/5', 12.5, '摘要', '9787010000011')"_s);
     EXPECT_EQ(PreCatalogue::transfer(db(), prompt, pre, u"  "_s, true), PreCatalogue::TransferResult::Refused);
     EXPECT_EQ(PreCatalogue::transfer(db(), prompt, pre, u"0100"_s, true), PreCatalogue::TransferResult::Refused);
     EXPECT_EQ(prompt.texts(), (QStringList{u"图书编号(条码号)不能为空!"_s, u"图书编号有重复,请重新录入!"_s}));
+    for (const test::ScriptedPrompt::Shown &shown : prompt.shown)
+        EXPECT_EQ(shown.kind, test::ScriptedPrompt::Kind::Message); // plain boxes
 
     EXPECT_EQ(PreCatalogue::transfer(db(), prompt, pre, u"0500"_s, true), PreCatalogue::TransferResult::Transferred);
     EXPECT_EQ(PreCatalogue::transfer(db(), prompt, pre, u"0501"_s, false), PreCatalogue::TransferResult::Transferred);

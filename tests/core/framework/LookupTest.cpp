@@ -3,6 +3,9 @@
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
+#include "core/db/DbError.h"
+
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -51,12 +54,12 @@ TEST_F(LookupTest, narrowsByCodeToTheFirstTwentyInOrder)
 TEST_F(LookupTest, nameModeFindsByNameOrInitials)
 {
     Lookup readers(db(), Lookups::reader());
-    EXPECT_EQ(codes(readers.narrow(1, u"zs"_s)), QStringList{u"3001"_s});  // pinyin initials
-    EXPECT_EQ(codes(readers.narrow(1, u"XD"_s)), QStringList{u"3001"_s});  // wubi, any case
-    EXPECT_EQ(codes(readers.narrow(1, u"hs"_s)), QStringList{u"2999"_s});  // strokes
-    EXPECT_EQ(codes(readers.narrow(1, u"四"_s)), QStringList{u"2999"_s});  // one character of the name
+    EXPECT_EQ(codes(readers.narrow(1, u"zs"_s)), QStringList{u"3001"_s});   // pinyin initials
+    EXPECT_EQ(codes(readers.narrow(1, u"XD"_s)), QStringList{u"3001"_s});   // wubi, any case
+    EXPECT_EQ(codes(readers.narrow(1, u"hs"_s)), QStringList{u"2999"_s});   // strokes
+    EXPECT_EQ(codes(readers.narrow(1, u"四"_s)), QStringList{u"2999"_s});   // one character of the name
     EXPECT_EQ(codes(readers.narrow(2, u"数学"_s)), QStringList{u"2999"_s}); // department
-    EXPECT_TRUE(codes(readers.narrow(1, u"'"_s)).isEmpty());               // a quote is just text
+    EXPECT_TRUE(codes(readers.narrow(1, u"'"_s)).isEmpty());                // a quote is just text
 }
 
 TEST_F(LookupTest, supplierListIsAPlainPickList)
@@ -67,6 +70,41 @@ TEST_F(LookupTest, supplierListIsAPlainPickList)
     EXPECT_TRUE(suppliers.definition().modes.isEmpty());
     EXPECT_EQ(suppliers.definition().columns.size(), 1);
     EXPECT_EQ(codes(suppliers.open()).size(), 2);
+}
+
+// A keystroke never hangs the desk: a statement running past its time limit is
+// abandoned, and the connection works on afterwards.
+TEST_F(LookupTest, aRunawayStatementIsAbandonedAtItsTimeLimit)
+{
+    const QString endless = u"with recursive c(x) as (select 1 union all select x + 1 from c)"
+                            " select count(*) from c"_s;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Database::TimeLimit limit(db(), 300);
+        EXPECT_THROW(db().query(endless), DbError);
+        EXPECT_TRUE(limit.expired());
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(db().scalar(u"select count(*) from ReaderInfo"_s).toInt(), 32);
+}
+
+// On the server a reader can be held up by another desk's lock: the lookup gives up
+// after its time limit and says so.
+TEST_F(LookupTest, aLookupHeldUpByALockGivesUpWithItsMessage)
+{
+    if (db().engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite readers are never held up by a writer (WAL)";
+    std::unique_ptr<Database> other = fresh->openAnother();
+    Transaction locking(*other);
+    other->execDirect(u"lock table ReaderInfo in access exclusive mode"_s);
+    Lookup readers(db(), Lookups::reader());
+    try {
+        readers.narrow(0, u"20"_s);
+        ADD_FAILURE() << "the lookup did not give up";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), Lookup::kTooSlow);
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "core/db/Transaction.h"
 #include "core/framework/PagedResult.h"
+#include "core/db/Transaction.h"
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
@@ -82,6 +82,23 @@ TEST_F(PagedResultTest, locatesARowAndSeesChangesAfterRequery)
     PagedResult unsorted(db(), u"select * from BookInfo"_s, {}, u"Code desc"_s);
     EXPECT_EQ(unsorted.locate(u"Code"_s, u"new"_s), 0);
     EXPECT_EQ(unsorted.locate(u"Code"_s, u"B0000"_s), kRows);
+}
+
+// A repair or a restore reopens the connection; a sorted list keeps reading its
+// rows, in its order, after it.
+TEST_F(PagedResultTest, aSortedListSurvivesAReopenedConnection)
+{
+    PagedResult books(db(), u"select * from BookInfo"_s, {}, u"Id"_s, u"Id"_s);
+    books.sortBy(u"BookPrice"_s, false);
+    const QString first = code(books, 0);
+    const QString last = code(books, kRows - 1);
+    db().open(db().target());
+
+    EXPECT_EQ(code(books, kRows - 1), last); // a page not read before
+    EXPECT_EQ(books.locate(u"Code"_s, first), 0);
+    books.requery();
+    EXPECT_EQ(code(books, 0), first);
+    EXPECT_EQ(books.count(), kRows);
 }
 
 } // namespace

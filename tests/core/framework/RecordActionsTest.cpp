@@ -1,5 +1,5 @@
-#include "core/framework/EditRecord.h"
 #include "core/framework/RecordActions.h"
+#include "core/framework/EditRecord.h"
 #include "support/Printers.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDatabase.h"
@@ -34,12 +34,13 @@ TEST_F(RecordActionsTest, savesANewRecordThenEditsIt)
     reader.setValue(u"RegDate"_s, QDate(2024, 5, 6));
     reader.setValue(u"Remarks"_s, QString()); // an empty text is stored as null
     bool beforeSaveRan = false;
-    ASSERT_TRUE(RecordActions::SaveRecord(db(), prompt, reader, [] { return true; },
-                                          [&] { beforeSaveRan = true; }));
+    ASSERT_TRUE(RecordActions::SaveRecord(
+        db(), prompt, reader, [] { return true; }, [&] { beforeSaveRan = true; }));
     EXPECT_TRUE(beforeSaveRan);
     EXPECT_EQ(reader.mode(), EditRecord::Mode::Edit);
-    EXPECT_EQ(count(u"select count(*) from ReaderInfo where Code = 'R1' and RegDate = '2024-05-06' and Remarks is null"_s),
-              1);
+    EXPECT_EQ(
+        count(u"select count(*) from ReaderInfo where Code = 'R1' and RegDate = '2024-05-06' and Remarks is null"_s),
+        1);
 
     // A changed key is written to the row it came from.
     reader.setValue(u"Code"_s, u"R2"_s);
@@ -82,6 +83,20 @@ TEST_F(RecordActionsTest, aFailedPostRollsBackEverythingAndStaysEditable)
     EXPECT_EQ(count(u"select count(*) from Bookposi where Code = '新架'"_s), 1);
 }
 
+// A row another desk deleted meanwhile: the save fails and says why, it never reports
+// success for a write that changed nothing.
+TEST_F(RecordActionsTest, aSaveOfARowDeletedElsewhereFails)
+{
+    db().exec(u"insert into ReaderType (Code, CeQty) values ('学生', 5)"_s);
+    EditRecord type(db(), u"ReaderType"_s);
+    ASSERT_TRUE(type.load(u"Code"_s, u"学生"_s));
+    fresh->openAnother()->exec(u"delete from ReaderType where Code = '学生'"_s);
+    type.setValue(u"CeQty"_s, 6);
+    EXPECT_FALSE(RecordActions::SaveRecord(db(), prompt, type, {}, {}));
+    EXPECT_EQ(prompt.texts(), QStringList{u"存盘失败！\n"_s + EditRecord::kRecordGone});
+    EXPECT_EQ(count(u"select count(*) from ReaderType where Code = '学生'"_s), 0);
+}
+
 TEST_F(RecordActionsTest, deletesWithDependentRowsAfterAsking)
 {
     addReader(u"R1"_s);
@@ -101,8 +116,7 @@ TEST_F(RecordActionsTest, deletesWithDependentRowsAfterAsking)
 TEST_F(RecordActionsTest, refusalCancelAndEmptyListDeleteNothing)
 {
     addReader(u"R1"_s);
-    EXPECT_EQ(RecordActions::DeleteRecord(db(), prompt, u"ReaderInfo"_s, u"Code"_s, u"R1"_s,
-                                          [] { return false; }, {}),
+    EXPECT_EQ(RecordActions::DeleteRecord(db(), prompt, u"ReaderInfo"_s, u"Code"_s, u"R1"_s, [] { return false; }, {}),
               DeleteResult::Refused);
     EXPECT_TRUE(prompt.shown.isEmpty());
     prompt.answers = {test::ScriptedPrompt::Button::Cancel};

@@ -86,6 +86,10 @@ TEST_F(ReadersTest, SavingStoresTheInputCodesOfTheName)
     EXPECT_EQ(rs.text(u"Py"), u"zs"_s);
     EXPECT_FALSE(rs.text(u"Wb").isEmpty());
     EXPECT_FALSE(rs.text(u"Wbh").isEmpty());
+    // A new reader's counters start at 0, not empty.
+    EXPECT_EQ(db().scalar(u"select Times + BookQty + Overdue + Times1 + BookQty1 + Overdue1 from ReaderInfo"
+                          " where Code = '2001'"_s),
+              QVariant(0));
 }
 
 TEST_F(ReadersTest, TheDepositTypedIsStoredAsANumber)
@@ -256,6 +260,28 @@ TEST_F(ReadersTest, APhotoIsLinkedWithItsPictureAndRemoved)
     rs = db().query(u"select Photo, PhotoBmp from ReaderInfo where Code = '2001'"_s);
     EXPECT_TRUE(rs.isNull(u"Photo"));
     EXPECT_TRUE(rs.isNull(u"PhotoBmp"));
+}
+
+// The picture shown for a reader: the stored one first, else the file its path names,
+// here or, for a path of another machine, by its name in the photo folder.
+TEST(ReaderPhoto, StoredPictureElseTheFileOfItsPath)
+{
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(u"Bmp"_s);
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(program.filePath(u"Bmp/R1.jpg"_s), "bmp-folder");
+    write(program.filePath(u"own.png"_s), "own-file");
+    const QString folder = program.path();
+    EXPECT_EQ(Readers::photo("stored", program.filePath(u"own.png"_s), folder), QByteArray("stored"));
+    EXPECT_EQ(Readers::photo({}, program.filePath(u"own.png"_s), folder), QByteArray("own-file"));
+    EXPECT_EQ(Readers::photo({}, u"own.png"_s, folder), QByteArray("own-file"));
+    EXPECT_EQ(Readers::photo({}, u"C:\\图书馆\\Bmp\\R1.jpg"_s, folder), QByteArray("bmp-folder"));
+    EXPECT_TRUE(Readers::photo({}, u"D:\\Bmp\\R2.jpg"_s, folder).isEmpty());
+    EXPECT_TRUE(Readers::photo({}, QString(), folder).isEmpty());
 }
 
 } // namespace
