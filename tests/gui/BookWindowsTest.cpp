@@ -1,6 +1,7 @@
 #include "support/ModalSteps.h"
 #include "support/WindowLibrary.h"
 
+#include "core/framework/EditRecord.h"
 #include "gui/catalogue/BookCond.h"
 #include "gui/catalogue/BookData.h"
 #include "gui/catalogue/BookDataEdit.h"
@@ -166,6 +167,34 @@ private slots:
         QVERIFY(sort->hasFocus());
         QVERIFY(editor.findChild<QLineEdit *>(u"EditSortNum"_s)->text().isEmpty());
         QVERIFY(editor.findChild<QLineEdit *>(u"EditScode"_s)->text().isEmpty());
+    }
+
+    // An old copy edited without touching its empty 登记日期 does not become a new book.
+    void anEmptyDateStaysEmptyWhenAnOldCopyIsSaved()
+    {
+        TFrmBookDataEdit editor(m_library->context);
+        editor.EditMode = 2;
+        editor.RecordId = m_library->count(u"select Id from BookInfo where Code = '0001'"_s);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditName"_s)->text(), u"中国历史"_s);
+        editor.findChild<QPushButton *>(u"BtSaveExit"_s)->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(m_library->count(u"select count(*) from BookInfo where Code = '0001' and RegDate is null"_s), 1);
+        QVERIFY(m_library->prompt.shown.isEmpty());
+    }
+
+    // A copy deleted at another desk while its editor was being opened: the editor says
+    // so and closes, and nothing is added in its place.
+    void anEditorOfAVanishedCopyClosesWithoutAdding()
+    {
+        TFrmBookDataEdit editor(m_library->context);
+        editor.EditMode = 2;
+        editor.RecordId = 99999;
+        editor.show();
+        QTRY_VERIFY(!editor.isVisible());
+        QCOMPARE(m_library->prompt.texts(), QStringList{EditRecord::kRecordGone});
+        QCOMPARE(m_library->count(u"select count(*) from BookInfo"_s), 3);
     }
 
     void isbnStepFindsThePublisherAndCopiesTheChosenDescription()

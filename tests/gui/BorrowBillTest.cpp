@@ -204,6 +204,30 @@ private slots:
         QCOMPARE(desk.box(u"EditRName"_s)->text(), u"张三"_s);
     }
 
+    // An emptied reader box means no reader: the next copy is not lent to the reader
+    // who was there, and what was entered for that reader goes only when agreed.
+    void anEmptiedReaderBoxDropsTheReader()
+    {
+        Desk desk(m_library->context);
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        desk.type(u"EditRCode"_s, u"R1"_s);
+        desk.type(u"EditBCode"_s, u"B1"_s);
+        QCOMPARE(desk.rows(), 1);
+        prompt().answers = {Prompt::Button::No, Prompt::Button::Yes};
+        desk.box(u"EditRCode"_s)->clear();
+        desk.type(u"EditRCode"_s, QString());
+        QCOMPARE(desk.box(u"EditRCode"_s)->text(), u"R1"_s); // kept: the operator said no
+        QCOMPARE(desk.rows(), 1);
+        desk.box(u"EditRCode"_s)->clear();
+        desk.type(u"EditRCode"_s, QString());
+        QCOMPARE(desk.rows(), 0);
+        QVERIFY(desk.box(u"EditRName"_s)->text().isEmpty());
+        prompt().shown.clear();
+        desk.type(u"EditBCode"_s, u"B2"_s);
+        QCOMPARE(prompt().texts(), QStringList{u"请先输入读者编号!"_s});
+        QCOMPARE(m_library->count(u"select count(*) from BorrowInfo where Rcode = 'R1' and State = '未还'"_s), 0);
+    }
+
     void deleteKeyKeepsThePlaceAndTheMenuGivesItBack_data()
     {
         QTest::addColumn<bool>("byMenu");

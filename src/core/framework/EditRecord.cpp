@@ -4,9 +4,27 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
+
+namespace {
+
+// The value as its column stores it.
+QVariant written(const ColumnDef &column, const QVariant &value)
+{
+    // Money is kept to four decimals on both engines, as PostgreSQL's numeric(19,4)
+    // does by itself.
+    if (column.type != ColumnType::Money || value.isNull())
+        return value;
+    bool number = false;
+    const double amount = value.toDouble(&number);
+    return number ? QVariant(std::round(amount * 10000.0) / 10000.0) : value;
+}
+
+} // namespace
 
 const QString EditRecord::kRecordGone = u"此记录已不存在,可能已在别处删除!"_s;
 
@@ -112,7 +130,7 @@ void EditRecord::post()
             m_values.contains(key) == m_loaded.contains(key))
             continue;
         columns << column.name;
-        values << m_values.value(key);
+        values << written(column, m_values.value(key));
     }
     if (m_mode == Mode::Add) {
         QStringList marks(columns.size(), u"?"_s);
