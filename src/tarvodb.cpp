@@ -16,23 +16,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char kUsage[] =
-    "usage: tarvodb init PATH\n"
-    "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
-    "       tarvodb demo PATH\n"
-    "\n"
-    "  init PATH   create a new library database with its tables, views and starting\n"
-    "              rows; PATH is a file (SQLite) or a postgresql://user:password@host/db\n"
-    "              URI. An existing file, or a database that already has tables, is\n"
-    "              left alone and reported as an error.\n"
-    "  marc-import PATH FILE\n"
-    "              add each record of the MARC (ISO 2709) file FILE to the pre-catalogue\n"
-    "              of the library database PATH. Text is read as GBK, or as UTF-8 where\n"
-    "              a record says so or its bytes show it, unless --encoding names one.\n"
-    "              Records that are cut off or corrupt are listed and skipped.\n"
-    "  demo PATH   create a new library database as init does and fill it with a demo\n"
-    "              library: 2,000 books, 300 readers and a year of circulation at the\n"
-    "              desk up to today, with overdue loans, reservations and unpaid fines.\n";
+const char kUsage[] = "usage: tarvodb init PATH\n"
+                      "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
+                      "       tarvodb demo PATH\n"
+                      "\n"
+                      "  init PATH   create a new library database with its tables, views and starting\n"
+                      "              rows; PATH is a file (SQLite) or a postgresql://user:password@host/db\n"
+                      "              URI. An existing file, or a database that already has tables, is\n"
+                      "              left alone and reported as an error.\n"
+                      "  marc-import PATH FILE\n"
+                      "              add each record of the MARC (ISO 2709) file FILE to the pre-catalogue\n"
+                      "              of the library database PATH. Text is read as GBK, or as UTF-8 where\n"
+                      "              a record says so or its bytes show it, unless --encoding names one.\n"
+                      "              Records that are cut off or corrupt are listed and skipped.\n"
+                      "  demo PATH   create a new library database as init does and fill it with a demo\n"
+                      "              library: 2,000 books, 300 readers and a year of circulation at the\n"
+                      "              desk up to today, with overdue loans, reservations and unpaid fines.\n";
 
 int usage()
 {
@@ -58,10 +57,9 @@ int init(const QString &path)
 int demo(const QString &path)
 {
     const tarvo::ConnectionTarget target = targetOf(path);
-    tarvo::DeliveredDatabase::create(target);
-    tarvo::Database db;
-    db.open(target);
-    const tarvo::DemoLibrary::Summary s = tarvo::DemoLibrary::fill(db, QDate::currentDate());
+    tarvo::DemoLibrary::Summary s;
+    tarvo::DeliveredDatabase::create(
+        target, [&s](tarvo::Database &db) { s = tarvo::DemoLibrary::fill(db, QDate::currentDate()); });
     std::printf("created %s: %d books, %d readers, %d loans (%d out, %d overdue), %d reservations, "
                 "%d unpaid fines\n",
                 qPrintable(target.displayLocation()), s.books, s.readers, s.loans, s.openLoans, s.overdueLoans,

@@ -1,5 +1,5 @@
-#include "core/db/DbError.h"
 #include "core/db/DeliveredDatabase.h"
+#include "core/db/DbError.h"
 #include "core/db/SeedData.h"
 #include "core/db/Transaction.h"
 #include "support/Printers.h"
@@ -25,7 +25,8 @@ TEST_F(DeliveredDatabaseTest, adminHoldsEveryRightAndNoPassword)
     ASSERT_EQ(admin.count(), 1);
     EXPECT_EQ(admin.text(u"Duty"), u"超级用户"_s);
     EXPECT_TRUE(admin.text(u"Passwords").isEmpty());
-    ResultSet rights = db().query(u"select ModuleId, IfCheck from UserModule where UseCode = 'admin' order by ModuleId"_s);
+    ResultSet rights =
+        db().query(u"select ModuleId, IfCheck from UserModule where UseCode = 'admin' order by ModuleId"_s);
     ASSERT_EQ(rights.count(), SeedData::kModuleCount);
     for (int module = 0; !rights.eof(); rights.next(), ++module) {
         EXPECT_EQ(rights.integer(u"ModuleId"), module);
@@ -61,9 +62,9 @@ TEST_F(DeliveredDatabaseTest, classificationKeysFollowTheTree)
 
 TEST_F(DeliveredDatabaseTest, wordListsReaderTypesAndLayoutsAreFilled)
 {
-    for (const QString &table : {u"Bookposi"_s, u"BookLang"_s, u"BookPrint"_s, u"BookSize"_s, u"Bookgrade"_s,
-                                 u"Bookattch"_s, u"Booksupplier"_s, u"Readerdept"_s, u"ReaderAddr"_s,
-                                 u"BookRemark"_s}) {
+    for (const QString &table :
+         {u"Bookposi"_s, u"BookLang"_s, u"BookPrint"_s, u"BookSize"_s, u"Bookgrade"_s, u"Bookattch"_s,
+          u"Booksupplier"_s, u"Readerdept"_s, u"ReaderAddr"_s, u"BookRemark"_s}) {
         EXPECT_GT(db().scalar(u"select count(*) from "_s + table).toInt(), 2) << table.toStdString();
         ResultSet layout = db().query(u"select * from TableStructure where TableCode = ?"_s, {table});
         ASSERT_EQ(layout.count(), 1) << table.toStdString();
@@ -94,6 +95,30 @@ TEST(DeliveredDatabaseFile, aFailedCreationLeavesNoFile)
     ASSERT_TRUE(QDir().mkpath(path + u".building/blocked"_s));
     EXPECT_THROW(DeliveredDatabase::create({Engine::SQLite, path, false}), DbError);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A library filled as it is made (the demo) takes its name only when complete; what
+// a killed run left behind neither stays under the name nor gets into the next one.
+TEST(DeliveredDatabaseFile, aFilledLibraryTakesItsNameOnlyWhenComplete)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Data/tarvo.dat"_s);
+    const ConnectionTarget target{Engine::SQLite, path, false};
+    EXPECT_THROW(DeliveredDatabase::create(target, [](Database &) { throw DbError(u"killed"_s); }), DbError);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + u".building"_s));
+
+    for (const QString &leftover : {u".building"_s, u".building-wal"_s}) {
+        QFile file(path + leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    DeliveredDatabase::create(
+        target, [](Database &db) { db.exec(u"insert into ReaderInfo (Code, Name) values ('R1', '张三')"_s); });
+    Database db;
+    db.open(target);
+    EXPECT_EQ(db.scalar(u"select count(*) from ReaderInfo"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"PRAGMA quick_check"_s).toString(), u"ok"_s);
 }
 
 // The seed file readers refuse what they cannot read instead of loading half of it.

@@ -104,7 +104,7 @@ void Maintenance::backupOnExit(const ChooseFile &choose, const QDate &today)
         m_prompt.info(u"备份不成功！"_s);
 }
 
-bool Maintenance::compact()
+Maintenance::Outcome Maintenance::compact()
 {
     const QString temporary = compactionFile();
     bool made = false;
@@ -114,13 +114,19 @@ bool Maintenance::compact()
         file.snapshot(temporary);
         made = true;
         file.replaceWith(temporary);
-    } catch (const DbError &) {
-        // A copy this compaction made and could not use would block every later one.
+    } catch (const DbError &e) {
         if (made)
             QFile::remove(temporary);
-        return false;
+        return e.kind() == DbError::Kind::InUse ? Outcome::InUse : Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
+}
+
+QString Maintenance::failureText(const QString &text, Outcome outcome)
+{
+    if (outcome != Outcome::InUse)
+        return text;
+    return text + u"\n其他借还台正在使用数据库,请其他借还台退出本系统后再试。"_s;
 }
 
 void Maintenance::repair(const std::function<void(int)> &progress, const std::function<void()> &finished)
@@ -136,12 +142,12 @@ void Maintenance::repair(const std::function<void(int)> &progress, const std::fu
         break;
     }
     progress(20);
-    const bool compacted = compact();
+    const Outcome outcome = compact();
     reopen();
-    if (compacted)
+    if (outcome == Outcome::Done)
         progress(100);
     finished();
-    m_prompt.info(compacted ? u"数据整理成功！"_s : u"数据整理出错！"_s);
+    m_prompt.info(outcome == Outcome::Done ? u"数据整理成功！"_s : failureText(u"数据整理出错！"_s, outcome));
 }
 
 void Maintenance::compactAtExit()
@@ -182,7 +188,7 @@ void Maintenance::restore(const ChooseFile &choose)
     }
 
     const QString restored = databaseFile() + u".restoring"_s;
-    bool done = false;
+    Outcome outcome = Outcome::Failed;
     m_db.close();
     try {
         ExclusiveSqliteFile file(databaseFile());
@@ -190,15 +196,18 @@ void Maintenance::restore(const ChooseFile &choose)
         QFile::remove(restored);
         SqliteSnapshot::writeNew(backup, restored);
         file.replaceWith(restored);
-        done = true;
-    } catch (const DbError &) {
+        outcome = Outcome::Done;
+    } catch (const DbError &e) {
         QFile::remove(restored);
+        if (e.kind() == DbError::Kind::InUse)
+            outcome = Outcome::InUse;
     }
     backup.close();
-    if (done)
+    // The copy of the data in use is needed only while the file is being replaced.
+    if (outcome != Outcome::InUse)
         QFile::remove(compactionFile());
     reopen();
-    m_prompt.info(done ? u"恢复成功！"_s : u"恢复不成功！"_s);
+    m_prompt.info(outcome == Outcome::Done ? u"恢复成功！"_s : failureText(u"恢复不成功！"_s, outcome));
 }
 
 } // namespace tarvo

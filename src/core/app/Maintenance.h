@@ -52,7 +52,10 @@ private:
     QString databaseFile() const;
     enum class BackupOutcome { NoFile, Failed, Written };
     BackupOutcome writeBackup(const ChooseFile &choose, const QDate &today);
-    bool compact();
+    enum class Outcome { Done, InUse, Failed };
+    Outcome compact();
+    // The system's text, and why when another desk has the database open.
+    static QString failureText(const QString &text, Outcome outcome);
     void reopen();
 
     Database &m_db;

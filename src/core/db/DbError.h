@@ -12,6 +12,7 @@ public:
     enum class Kind {
         Engine,     // the engine refused the statement
         RecordGone, // the row to change is no longer there (another desk deleted it)
+        InUse,      // another desk has the database open
     };
 
     explicit DbError(const QString &message, Kind kind = Kind::Engine)

@@ -29,7 +29,7 @@ void createSchemaAndRows(Database &db)
 
 // A new SQLite database is built under a temporary name and renamed at the end, so a
 // failure leaves no half-made file behind.
-void createSqlite(const ConnectionTarget &target)
+void createSqlite(const ConnectionTarget &target, const std::function<void(Database &)> &fill)
 {
     const QFileInfo file(target.location);
     if (file.exists())
@@ -37,7 +37,12 @@ void createSqlite(const ConnectionTarget &target)
     if (!QDir().mkpath(file.absolutePath()))
         throw DbError(u"cannot create folder "_s + file.absolutePath());
     const QString building = file.absoluteFilePath() + u".building"_s;
-    QFile::remove(building);
+    // What a killed run left: its log must never be read into the new file.
+    const auto removeBuilding = [&building] {
+        for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
+            QFile::remove(building + suffix);
+    };
+    removeBuilding();
     try {
         Database db;
         ConnectionTarget buildTarget = target;
@@ -47,17 +52,20 @@ void createSqlite(const ConnectionTarget &target)
             db.execDirect(statement);
         createSchemaAndRows(db);
         db.close();
+        if (fill) {
+            db.open(buildTarget);
+            fill(db);
+            db.close();
+        }
     } catch (...) {
-        QFile::remove(building);
-        QFile::remove(building + u"-wal"_s);
-        QFile::remove(building + u"-shm"_s);
+        removeBuilding();
         throw;
     }
     if (!QFile::rename(building, file.absoluteFilePath()))
         throw DbError(u"cannot rename "_s + building);
 }
 
-void createPostgres(const ConnectionTarget &target)
+void createPostgres(const ConnectionTarget &target, const std::function<void(Database &)> &fill)
 {
     const PgUri uri = PgUri::parse(target.location);
     static const QRegularExpression plainName(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
@@ -70,30 +78,35 @@ void createPostgres(const ConnectionTarget &target)
     {
         Database server;
         server.open({Engine::PostgreSQL, maintenance.toUri(), true}, Database::OpenMode::Create);
-        const bool exists = server.scalar(u"select count(*) from pg_database where datname = ?"_s,
-                                          {uri.database.toLower()}).toInt() > 0;
+        const bool exists =
+            server.scalar(u"select count(*) from pg_database where datname = ?"_s, {uri.database.toLower()}).toInt() >
+            0;
         if (!exists)
             server.execDirect(u"CREATE DATABASE "_s + uri.database);
     }
     Database db;
     db.open(target, Database::OpenMode::Create);
-    const int tables = db.scalar(u"select count(*) from information_schema.tables where table_schema = current_schema()"_s)
-                           .toInt();
+    const int tables =
+        db.scalar(u"select count(*) from information_schema.tables where table_schema = current_schema()"_s).toInt();
     if (tables > 0)
         throw DbError(u"database already holds tables: "_s + uri.database);
     for (const QString &statement : db.dialect().databasePreamble())
         db.execDirect(statement);
     createSchemaAndRows(db);
+    if (fill) {
+        db.open(target);
+        fill(db);
+    }
 }
 
 } // namespace
 
-void create(const ConnectionTarget &target)
+void create(const ConnectionTarget &target, const std::function<void(Database &)> &fill)
 {
     if (target.engine == Engine::SQLite)
-        createSqlite(target);
+        createSqlite(target, fill);
     else
-        createPostgres(target);
+        createPostgres(target, fill);
 }
 
 } // namespace tarvo::DeliveredDatabase

@@ -47,7 +47,11 @@ ExclusiveSqliteFile::ExclusiveSqliteFile(const QString &file)
         // In exclusive locking mode the lock taken by the first write stays until the
         // connection closes.
         exec(u"PRAGMA locking_mode=EXCLUSIVE"_s);
-        exec(u"BEGIN EXCLUSIVE"_s);
+        try {
+            exec(u"BEGIN EXCLUSIVE"_s);
+        } catch (const DbError &e) {
+            throw DbError(e.message(), DbError::Kind::InUse);
+        }
         exec(u"COMMIT"_s);
     } catch (...) {
         db = QSqlDatabase();
@@ -82,6 +86,8 @@ void ExclusiveSqliteFile::exec(const QString &sql, const QVariant &value)
 
 void ExclusiveSqliteFile::snapshot(const QString &newFile)
 {
+    if (QFileInfo::exists(newFile) && !QFile::remove(newFile))
+        throw DbError(u"无法删除上次遗留的临时文件: "_s + newFile);
     exec(u"VACUUM INTO ?"_s, QFileInfo(newFile).absoluteFilePath());
     SqliteSnapshot::syncToDisk(newFile);
 }

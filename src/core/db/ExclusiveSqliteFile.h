@@ -12,13 +12,14 @@ namespace tarvo {
 class ExclusiveSqliteFile
 {
 public:
-    // Throws DbError when the file is in use elsewhere.
+    // Throws DbError (of kind InUse when another connection has the file open).
     explicit ExclusiveSqliteFile(const QString &file);
     ~ExclusiveSqliteFile();
     ExclusiveSqliteFile(const ExclusiveSqliteFile &) = delete;
     ExclusiveSqliteFile &operator=(const ExclusiveSqliteFile &) = delete;
 
-    // A compacted copy in a new file; throws DbError when that file exists.
+    // A compacted copy in a new file. A file left at that place by an interrupted
+    // run goes first: while this object lives nobody else can be writing it.
     void snapshot(const QString &newFile);
     // Puts a complete database file in place of this one, which is given up.
     void replaceWith(const QString &newFile);

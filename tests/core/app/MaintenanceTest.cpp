@@ -94,6 +94,7 @@ TEST_F(SqliteMaintenanceTest, aBackupRestoredBringsTheDataBack)
     // Work goes on after the backup, then the backup comes back.
     db().exec(u"delete from ReaderInfo"_s);
     db().exec(u"insert into ReaderInfo (Code, Name) values ('R2', '李四')"_s);
+    write(compactionFile(), "left by an interrupted restore"); // blocks nothing
     prompt.shown.clear();
     prompt.answers = {Button::Ok};
     maintenance().restore(choose(backupFile));
@@ -128,24 +129,26 @@ TEST_F(SqliteMaintenanceTest, aBackupOverwritesAChosenFileAndACancelWritesNothin
     EXPECT_EQ(copy.scalar(u"select Name from ReaderInfo"_s).toString(), u"张三"_s);
 }
 
-TEST_F(SqliteMaintenanceTest, aStaleCompactionFileMakesTheRepairFail)
+// A temporary file an interrupted run left behind never blocks the repair; another
+// desk with the database open does, and is named as the reason.
+TEST_F(SqliteMaintenanceTest, theRepairCompactsInPlaceWhateverWasLeftBehind)
 {
-    write(compactionFile(), "left by an earlier failure");
     QList<int> progress;
     bool finished = false;
     const auto record = [&](int value) { progress << value; };
     const auto finish = [&] { finished = true; };
-
-    maintenance().repair(record, finish);
-    EXPECT_EQ(prompt.texts(), QStringList{u"数据整理出错！"_s});
+    {
+        std::unique_ptr<Database> otherDesk = fresh->openAnother();
+        maintenance().repair(record, finish);
+    }
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().first().startsWith(u"数据整理出错！\n其他借还台正在使用数据库"_s));
     EXPECT_EQ(progress, QList<int>{20});
     EXPECT_TRUE(finished);
-    EXPECT_EQ(contents(compactionFile()), QByteArray("left by an earlier failure"));
     ASSERT_TRUE(db().isOpen());
     EXPECT_EQ(readers(), QStringList{u"R1"_s});
 
-    // Once it is gone the repair compacts the file in place.
-    ASSERT_TRUE(QFile::remove(compactionFile()));
+    write(compactionFile(), "left by an interrupted compaction");
     {
         Transaction transaction(db());
         for (int i = 0; i < 3000; ++i)
@@ -187,11 +190,6 @@ TEST_F(SqliteMaintenanceTest, aRestoreThatCannotBeDoneChangesNothing)
         {"not a library database", notADatabase, [] {}, [] {}},
         {"another desk has the database open", backupFile, [&] { otherDesk = fresh->openAnother(); },
          [&] { otherDesk.reset(); }},
-        {"a stale compaction file", backupFile, [&] { write(compactionFile(), "stale"); },
-         [&] {
-             EXPECT_EQ(contents(compactionFile()), QByteArray("stale"));
-             QFile::remove(compactionFile());
-         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -199,7 +197,7 @@ TEST_F(SqliteMaintenanceTest, aRestoreThatCannotBeDoneChangesNothing)
         prompt.shown.clear();
         prompt.answers = {Button::Ok};
         maintenance().restore(choose(c.file));
-        EXPECT_EQ(prompt.texts().last(), u"恢复不成功！"_s);
+        EXPECT_TRUE(prompt.texts().last().startsWith(u"恢复不成功！"_s));
         c.after();
         ASSERT_TRUE(db().isOpen());
         EXPECT_EQ(readers(), (QStringList{u"R1"_s, u"R2"_s}));
