@@ -64,9 +64,8 @@ SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrNa
             alternatives << copyTextContains(engine, {}, {u"Code"_s, u"Name"_s}, text);
         else
             alternatives << SqlCondition().contains(u"Name"_s, text);
-        alternatives << SqlCondition().equals(u"Scode"_s, text)
-                     << SqlCondition().beginsWith(u"Py"_s, text) << SqlCondition().beginsWith(u"Wb"_s, text)
-                     << SqlCondition().beginsWith(u"Wbh"_s, text);
+        alternatives << SqlCondition().equals(u"Scode"_s, text) << SqlCondition().beginsWith(u"Py"_s, text)
+                     << SqlCondition().beginsWith(u"Wb"_s, text) << SqlCondition().beginsWith(u"Wbh"_s, text);
         return SqlCondition().anyOf(alternatives);
     }
     return SqlCondition().contains(u"SortCode"_s, sortCode.trimmed());
@@ -76,7 +75,9 @@ SqlCondition copyTextContains(Engine engine, const QString &prefix, const QStrin
 {
     if (text.isEmpty())
         return {};
-    if (engine != Engine::SQLite || text.size() < 3) {
+    // The trigram index needs three characters; an emoji or a rare ideograph is one
+    // character in two UTF-16 units.
+    if (engine != Engine::SQLite || text.toUcs4().size() < 3) {
         QList<SqlCondition> alternatives;
         for (const QString &field : fields)
             alternatives << SqlCondition().contains(prefix + field, text);
@@ -116,10 +117,10 @@ bool CheckDelete(Database &db, Prompt &prompt, const QString &code)
 {
     const bool onLoan =
         !db.scalar(u"select 1 from BookInfo where Code = ? and IsOut = '外借'"_s + db.dialect().limitClause(1), {code})
-             .isNull()
-        || !db.scalar(u"select 1 from BorrowInfo where Code = ? and State = '未还'"_s + db.dialect().limitClause(1),
-                      {code})
-                .isNull();
+             .isNull() ||
+        !db.scalar(u"select 1 from BorrowInfo where Code = ? and State = '未还'"_s + db.dialect().limitClause(1),
+                   {code})
+             .isNull();
     if (!onLoan)
         return true;
     prompt.info(u"该书籍正在外借,不能删除!"_s);

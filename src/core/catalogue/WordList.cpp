@@ -3,6 +3,7 @@
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FailureReason.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
@@ -175,21 +176,20 @@ bool WordList::post()
         return false;
     const QVariantList &row = m_rows.at(m_current);
     const QString code = codeOf(row);
-    const bool sameWord =
-        m_state == State::Edit && code.compare(codeOf(m_stored), Qt::CaseInsensitive) == 0;
+    const bool sameWord = m_state == State::Edit && code.compare(codeOf(m_stored), Qt::CaseInsensitive) == 0;
     bool duplicate = false;
     try {
         Transaction transaction(m_db);
-        duplicate = !sameWord
-            && !m_db.scalar(u"select 1 from "_s + m_table->name + u" where Code = ?"_s + m_db.dialect().limitClause(1),
-                            {code})
-                    .isNull();
+        duplicate = !sameWord && !m_db.scalar(u"select 1 from "_s + m_table->name + u" where Code = ?"_s +
+                                                  m_db.dialect().limitClause(1),
+                                              {code})
+                                      .isNull();
         if (!duplicate) {
             write(row);
             transaction.commit();
         }
-    } catch (const DbError &) {
-        m_prompt.info(u"存盘失败！"_s);
+    } catch (const DbError &e) {
+        m_prompt.info(withReason(u"存盘失败！"_s, m_db, e));
         return false;
     }
     // Said after the rollback, so that no other desk waits on the message.
@@ -206,8 +206,8 @@ void WordList::write(const QVariantList &row)
 {
     if (m_state == State::Insert) {
         const QStringList marks(m_fields.size(), u"?"_s);
-        m_db.exec(u"insert into "_s + m_table->name + u" ("_s + m_fields.join(u", "_s) + u") values ("_s
-                      + marks.join(u", "_s) + u')',
+        m_db.exec(u"insert into "_s + m_table->name + u" ("_s + m_fields.join(u", "_s) + u") values ("_s +
+                      marks.join(u", "_s) + u')',
                   row);
         return;
     }
@@ -218,8 +218,7 @@ void WordList::write(const QVariantList &row)
     const QString where = wordCondition(codeOf(m_stored), params);
     // A word another desk deleted meanwhile is a failed save, not a silent one.
     if (m_db.exec(u"update "_s + m_table->name + u" set "_s + assignments.join(u", "_s) + u" where "_s + where,
-                  params)
-        == 0)
+                  params) == 0)
         throw DbError(u"word gone: "_s + codeOf(m_stored));
 }
 
@@ -254,8 +253,7 @@ bool WordList::remove()
         return true;
     }
     QVariantList params;
-    const QString where =
-        wordCondition(codeOf(m_state == State::Edit ? m_stored : m_rows.at(m_current)), params);
+    const QString where = wordCondition(codeOf(m_state == State::Edit ? m_stored : m_rows.at(m_current)), params);
     try {
         Transaction transaction(m_db);
         m_db.exec(u"delete from "_s + m_table->name + u" where "_s + where, params);
@@ -281,8 +279,7 @@ bool WordList::removeAsking()
     if (count() == 0)
         return false;
     if (m_prompt.question(u"是否删除此记录？"_s, u"询问"_s, Prompt::Button::Ok | Prompt::Button::Cancel,
-                          Prompt::Button::Ok)
-        != Prompt::Button::Ok)
+                          Prompt::Button::Ok) != Prompt::Button::Ok)
         return false;
     return remove();
 }

@@ -6,6 +6,7 @@
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FailureReason.h"
 #include "core/db/Transaction.h"
 
 #include <QCollator>
@@ -568,14 +569,14 @@ bool BorrowDesk::SaveBorrow()
                       u", 0) + 1, BorrowDate = ? where Code = ?"_s,
                   {m_app.BusinessDate, m_reader.Code});
         transaction.commit();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         // A desk that committed the same copy meanwhile trips the unique index: say which copy.
         try {
             refusal = confirmRefusal();
         } catch (const DbError &) {
             refusal.clear();
         }
-        return refuse(refusal.isEmpty() ? u"存盘失败！"_s : refusal);
+        return refuse(refusal.isEmpty() ? withReason(u"存盘失败！"_s, m_db, e) : refusal);
     }
     m_prompt.info(loanText(u"借书成功,本次借出"_s, lent));
     return true;
@@ -604,8 +605,8 @@ bool BorrowDesk::SaveRenew()
             ++renewed;
         }
         transaction.commit();
-    } catch (const DbError &) {
-        return refuse(u"存盘失败！"_s);
+    } catch (const DbError &e) {
+        return refuse(withReason(u"存盘失败！"_s, m_db, e));
     }
     m_prompt.info(doneText(u"续借"_s, renewed, renewals - renewed));
     return true;
@@ -640,8 +641,8 @@ bool BorrowDesk::SaveReturn()
             returned << row.Code;
         }
         transaction.commit();
-    } catch (const DbError &) {
-        return refuse(u"存盘失败！"_s);
+    } catch (const DbError &e) {
+        return refuse(withReason(u"存盘失败！"_s, m_db, e));
     }
     m_returned = returned;
     m_prompt.info(doneText(u"还书"_s, int(returned.size()), returns - int(returned.size())));

@@ -4,6 +4,7 @@
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FailureReason.h"
 #include "core/db/Transaction.h"
 
 #include <cmath>
@@ -126,8 +127,8 @@ FineDesk::CollectResult FineDesk::collect()
                             {true, paid, m_selection->Id, m_reader->Code, false});
         if (changed == 1)
             transaction.commit();
-    } catch (const DbError &) {
-        m_prompt.info(u"存盘失败！"_s);
+    } catch (const DbError &e) {
+        m_prompt.info(withReason(u"存盘失败！"_s, m_db, e));
         return CollectResult::Failed;
     }
     m_selection.reset();

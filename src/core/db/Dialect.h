@@ -39,12 +39,13 @@ public:
 
     // A value as this engine binds it: dates as ISO text in SQLite.
     QVariant bindValue(const QVariant &value) const;
+    // The text without control characters (NUL among them); tabs and line breaks stay.
+    static QString withoutControlCharacters(const QString &text);
 
 private:
     explicit Dialect(Engine engine)
         : m_engine(engine)
-    {
-    }
+    {}
 
     Engine m_engine;
 };

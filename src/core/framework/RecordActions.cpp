@@ -4,6 +4,7 @@
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/FailureReason.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
@@ -26,8 +27,9 @@ bool SaveRecord(Database &db, Prompt &prompt, EditRecord &record, const std::fun
         return true;
     } catch (const DbError &e) {
         record.restore(before);
-        // A row deleted meanwhile is said as such; a save must never look done when it was not.
-        prompt.info(e.kind() == DbError::Kind::RecordGone ? u"存盘失败！\n"_s + e.message() : u"存盘失败！"_s);
+        // With what the librarian can act on: a row deleted meanwhile, a full disk, a
+        // value too long for its field.
+        prompt.info(withReason(u"存盘失败！"_s, db, e, record.table().name));
         return false;
     }
 }

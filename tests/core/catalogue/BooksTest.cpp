@@ -129,6 +129,13 @@ TEST_F(BooksTest, QuickSearchByNumberTitleCallNumberInitialsOrClass)
     for (const auto &c : cases)
         EXPECT_EQ(search(c.code, c.sort), c.expected) << c.code.toStdString() << '|' << c.sort.toStdString();
 
+    // Two characters are two, however many UTF-16 units they take; a NUL typed is dropped.
+    db().exec(u"insert into BookInfo (Code, Name) values ('0300', '\U00020000史\U0001F600记')"_s);
+    EXPECT_EQ(search(u"\U00020000史"_s, {}), QStringList{u"0300"_s});
+    EXPECT_EQ(search(u"\U0001F600记"_s, {}), QStringList{u"0300"_s});
+    EXPECT_EQ(search(u"03"_s + QChar(0) + u"00"_s, {}), QStringList{u"0300"_s});
+    db().exec(u"delete from BookInfo where Code = '0300'"_s);
+
     // The index follows a new title and number, and a deleted copy.
     EditRecord edit(db(), u"BookInfo"_s);
     ASSERT_TRUE(edit.load(u"Code"_s, u"0150"_s));

@@ -71,7 +71,7 @@ TEST_F(RecordActionsTest, aFailedPostRollsBackEverythingAndStaysEditable)
     const auto sideWrite = [&] { db().exec(u"insert into Bookposi (Code) values ('新架')"_s); };
 
     EXPECT_FALSE(RecordActions::SaveRecord(db(), prompt, book, {}, sideWrite));
-    EXPECT_EQ(prompt.texts(), QStringList{u"存盘失败！"_s});
+    EXPECT_EQ(prompt.texts(), QStringList{u"存盘失败！\n中文名称最多100个字。"_s}); // named as the window names it
     EXPECT_EQ(count(u"select count(*) from BookInfo"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Bookposi where Code = '新架'"_s), 0);
     EXPECT_FALSE(db().inTransaction());
@@ -95,6 +95,21 @@ TEST_F(RecordActionsTest, aSaveOfARowDeletedElsewhereFails)
     EXPECT_FALSE(RecordActions::SaveRecord(db(), prompt, type, {}, {}));
     EXPECT_EQ(prompt.texts(), QStringList{u"存盘失败！\n"_s + EditRecord::kRecordGone});
     EXPECT_EQ(count(u"select count(*) from ReaderType where Code = '学生'"_s), 0);
+}
+
+// A number out of its field's range is said with the range.
+TEST_F(RecordActionsTest, aNumberOutOfRangeIsSaidWithItsRange)
+{
+    EditRecord type(db(), u"ReaderType"_s);
+    type.append(u"Code"_s);
+    type.setValue(u"Code"_s, u"研究生"_s);
+    type.setValue(u"CeQty"_s, 99999);
+    EXPECT_FALSE(RecordActions::SaveRecord(db(), prompt, type, {}, {}));
+    // SQLite names the field (借书册数); the server says only which range.
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().first().startsWith(u"存盘失败！\n"_s)) << qPrintable(prompt.texts().first());
+    EXPECT_TRUE(prompt.texts().first().contains(u"32767"_s)) << qPrintable(prompt.texts().first());
+    EXPECT_EQ(count(u"select count(*) from ReaderType where Code = '研究生'"_s), 0);
 }
 
 TEST_F(RecordActionsTest, deletesWithDependentRowsAfterAsking)
