@@ -198,7 +198,7 @@ TEST_F(ReadersTest, AFailedSaveLeavesTheReaderAndItsLoans)
     record.setValue(u"Code"_s, u"2009"_s);
     record.setValue(u"Remarks"_s, QString(201, u'x')); // longer than the column holds
     EXPECT_FALSE(saveRecord(record));
-    EXPECT_EQ(prompt.texts(), QStringList{u"存盘失败！"_s});
+    EXPECT_EQ(prompt.texts(), QStringList{u"存盘失败！\n备注最多200个字。"_s});
     EXPECT_EQ(readers(u"2001"_s), 1);
     EXPECT_EQ(readers(u"2009"_s), 0);
     EXPECT_EQ(loansOf(u"BorrowInfo"_s, u"2001"_s), QStringList{u"B1"_s});
