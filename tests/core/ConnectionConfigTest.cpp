@@ -23,6 +23,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QByteArray utf16WithMark(const QString &text)
+{
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 struct IniCase
 {
     const char *name;
@@ -55,18 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IniCase{"empty_file", "", Engine::SQLite, u"<folder>/Data/tarvo.dat"_s, false},
         IniCase{"empty_path", "[Server]\r\nPath=\r\n", Engine::SQLite, u"<folder>/Data/tarvo.dat"_s, false},
-        IniCase{"local_path_ignored", "[Server]\nPath=D:\\lib\\x.dat\n", Engine::SQLite,
-                u"<folder>/Data/tarvo.dat"_s, false},
-        IniCase{"unix_path_ignored", "[Server]\nPath=/srv/lib/x.dat\n", Engine::SQLite,
-                u"<folder>/Data/tarvo.dat"_s, false},
-        IniCase{"unc_path", "[Server]\nPath=\\\\server\\share\\x.dat\n", Engine::SQLite,
-                u"//server/share/x.dat"_s, true},
+        IniCase{"local_path_ignored", "[Server]\nPath=D:\\lib\\x.dat\n", Engine::SQLite, u"<folder>/Data/tarvo.dat"_s,
+                false},
+        IniCase{"unix_path_ignored", "[Server]\nPath=/srv/lib/x.dat\n", Engine::SQLite, u"<folder>/Data/tarvo.dat"_s,
+                false},
+        IniCase{"unc_path", "[Server]\nPath=\\\\server\\share\\x.dat\n", Engine::SQLite, u"//server/share/x.dat"_s,
+                true},
         IniCase{"other_section_ignored", "[Client]\nPath=\\\\server\\share\\x.dat\n", Engine::SQLite,
                 u"<folder>/Data/tarvo.dat"_s, false},
         IniCase{"names_without_case_quotes_and_bom", "\xEF\xBB\xBF[server]\npath = \"\\\\nas\\lib\\t.dat\"\n",
                 Engine::SQLite, u"//nas/lib/t.dat"_s, true},
         IniCase{"postgres_uri", "[Server]\nPath=postgresql://lib:pw@db.local:5433/tarvo\n", Engine::PostgreSQL,
-                u"postgresql://lib:pw@db.local:5433/tarvo"_s, true}),
+                u"postgresql://lib:pw@db.local:5433/tarvo"_s, true},
+        // What Windows editors save: GBK, and UTF-16 with its mark.
+        IniCase{"gbk", "[Server]\nPath=\\\\\xCD\xBC\xCA\xE9\xB9\xDD\\lib\\t.dat\n", Engine::SQLite,
+                u"//图书馆/lib/t.dat"_s, true},
+        IniCase{"utf16", utf16WithMark(u"[Server]\nPath=\\\\书库\\t.dat\n"_s), Engine::SQLite, u"//书库/t.dat"_s,
+                true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectionConfigFile, missingIniGivesNothing)
@@ -86,6 +96,20 @@ TEST(PgUriTest, readsEveryPartAndHidesThePassword)
     EXPECT_EQ(uri.options, u"sslmode=disable"_s);
     EXPECT_FALSE(uri.withoutPassword().contains(u"p%2Fw"_s));
     EXPECT_EQ(PgUri::parse(uri.toUri()).password, u"p/w"_s);
+
+    // Written as typed, not percent-encoded: every character of the password is read.
+    const PgUri typed = PgUri::parse(u"postgresql://lib:pa#ss/w@rd%1@db.local/tarvo"_s);
+    EXPECT_EQ(typed.user, u"lib"_s);
+    EXPECT_EQ(typed.password, u"pa#ss/w@rd%1"_s);
+    EXPECT_EQ(typed.host, u"db.local"_s);
+    EXPECT_EQ(typed.database, u"tarvo"_s);
+    EXPECT_FALSE(typed.withoutPassword().contains(u"ss"_s));
+
+    // An IPv6 address keeps its brackets on the way back into a URI.
+    const PgUri six = PgUri::parse(u"postgresql://lib@[::1]:5433/tarvo"_s);
+    EXPECT_EQ(six.host, u"::1"_s);
+    EXPECT_EQ(PgUri::parse(six.toUri()).host, u"::1"_s);
+    EXPECT_EQ(PgUri::parse(six.toUri()).port, 5433);
 
     const PgUri socket = PgUri::parse(u"postgresql://postgres@/lib?host=/tmp/pg&port=54329"_s);
     EXPECT_EQ(socket.host, u"/tmp/pg"_s);

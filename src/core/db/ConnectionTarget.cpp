@@ -1,9 +1,11 @@
 #include "ConnectionTarget.h"
 
 #include "PgUri.h"
+#include "core/framework/GbkCodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +13,8 @@ namespace tarvo {
 
 bool isPostgresUri(QStringView location)
 {
-    return location.startsWith(u"postgresql://", Qt::CaseInsensitive)
-        || location.startsWith(u"postgres://", Qt::CaseInsensitive);
+    return location.startsWith(u"postgresql://", Qt::CaseInsensitive) ||
+           location.startsWith(u"postgres://", Qt::CaseInsensitive);
 }
 
 QString ConnectionTarget::displayLocation() const
@@ -56,15 +58,29 @@ QString iniValue(const QString &iniText, QStringView section, QStringView key)
     return {};
 }
 
+QString iniText(const QByteArray &bytes)
+{
+    // What Windows editors write: UTF-16 with its mark, UTF-8 with or without one, or
+    // the system's GBK.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return utf16(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = GbkCodec().toUnicode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 std::optional<ConnectionTarget> readConnectionConfig(const QString &programFolder)
 {
     QFile ini(QDir(programFolder).filePath(u"ConSQL.ini"_s));
     if (!ini.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QString text = QString::fromUtf8(ini.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return targetForPath(iniValue(text, u"Server", u"Path"), programFolder);
+    return targetForPath(iniValue(iniText(ini.readAll()), u"Server", u"Path"), programFolder);
 }
 
 } // namespace tarvo

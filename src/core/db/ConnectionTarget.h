@@ -28,6 +28,10 @@ ConnectionTarget targetForPath(const QString &pathValue, const QString &programF
 // Reads ConSQL.ini of the program folder; nothing when the file is missing.
 std::optional<ConnectionTarget> readConnectionConfig(const QString &programFolder);
 
+// The text of an INI file as any Windows editor may have saved it: UTF-16 with its
+// byte order mark, UTF-8 with or without one, or GBK.
+QString iniText(const QByteArray &bytes);
+
 // The value of one key of one section of an INI text, matched without regard to case.
 QString iniValue(const QString &iniText, QStringView section, QStringView key);
 

@@ -1,5 +1,6 @@
 #include "PgUri.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -7,9 +8,43 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+// Percent sequences are taken as such only when every % starts one.
+bool percentEncoded(const QString &text)
+{
+    static const QRegularExpression stray(u"%(?![0-9A-Fa-f]{2})"_s);
+    return text.contains(u'%') && !stray.match(text).hasMatch();
+}
+
+// A password written as typed ("pa#ss/w@rd"), not percent-encoded, would end the
+// user part early or start a fragment: the user part runs to the last @ before the
+// host and is encoded here, so that QUrl reads every character of it.
+QString withEncodedUserInfo(const QString &uri)
+{
+    static const QString scheme = u"://"_s;
+    const qsizetype start = uri.indexOf(scheme);
+    const qsizetype at = uri.lastIndexOf(u'@');
+    if (start < 0 || at < start)
+        return uri;
+    const qsizetype from = start + scheme.size();
+    const QString userInfo = uri.mid(from, at - from);
+    const qsizetype colon = userInfo.indexOf(u':');
+    const auto encoded = [](const QString &part) {
+        const QString plain = percentEncoded(part) ? QUrl::fromPercentEncoding(part.toUtf8()) : part;
+        return QString::fromUtf8(QUrl::toPercentEncoding(plain));
+    };
+    QString rebuilt = encoded(userInfo.left(colon < 0 ? userInfo.size() : colon));
+    if (colon >= 0)
+        rebuilt += u':' + encoded(userInfo.mid(colon + 1));
+    return uri.left(from) + rebuilt + uri.mid(at);
+}
+
+} // namespace
+
 PgUri PgUri::parse(const QString &uri)
 {
-    const QUrl url(uri);
+    const QUrl url(withEncodedUserInfo(uri.trimmed()));
     PgUri result;
     result.host = url.host();
     result.port = url.port(-1);
@@ -54,7 +89,8 @@ QString PgUri::toUri() const
         if (port >= 0)
             query << u"port="_s + QString::number(port);
     } else {
-        text += host;
+        // An IPv6 address stands in brackets.
+        text += host.contains(u':') ? u'[' + host + u']' : host;
         if (port >= 0)
             text += u':' + QString::number(port);
     }
@@ -62,8 +98,8 @@ QString PgUri::toUri() const
     if (!options.isEmpty()) {
         for (const QString &option : options.split(u';')) {
             const qsizetype eq = option.indexOf(u'=');
-            query << QString::fromUtf8(QUrl::toPercentEncoding(option.left(eq))) + u'='
-                    + QString::fromUtf8(QUrl::toPercentEncoding(option.mid(eq + 1)));
+            query << QString::fromUtf8(QUrl::toPercentEncoding(option.left(eq))) + u'=' +
+                         QString::fromUtf8(QUrl::toPercentEncoding(option.mid(eq + 1)));
         }
     }
     if (!query.isEmpty())
