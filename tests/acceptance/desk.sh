@@ -9,10 +9,7 @@ HOME_DIR=$WORK/home
 make_home "$HOME_DIR" demo
 DB=$HOME_DIR/Data/tarvo.dat
 
-mapfile -t readers < <(idle_readers "$DB" 2)
-((${#readers[@]} == 2)) || fail "the demo library has no two readers without loans"
-mapfile -t books < <(shelf_books "$DB" 2 "${readers[@]}")
-((${#books[@]} == 2)) || fail "the demo library has no two free books"
+pick_visitors "$DB" 2 2
 
 open_loan() { test "$(sql "$DB" "select count(*) from BorrowInfo where Code = '$2' and Rcode = '$1' and State = '未还'")" = 1; }
 

@@ -209,3 +209,12 @@ log_in() {
   MAIN_TITLE=$corp
   wait_for "the main window \"$corp\" to be active" 15 is_active_prefix "$corp"
 }
+
+# pick_visitors DB R B: R readers without loans and B free books of the demo library,
+# into the arrays readers and books.
+pick_visitors() {
+  mapfile -t readers < <(idle_readers "$1" "$2")
+  ((${#readers[@]} == $2)) || fail "the demo library has no $2 readers without loans"
+  mapfile -t books < <(shelf_books "$1" "$3" "${readers[@]}")
+  ((${#books[@]} == $3)) || fail "the demo library has no $3 free books"
+}

@@ -11,10 +11,7 @@ HOME_DIR=$WORK/home
 make_home "$HOME_DIR" demo
 DB=$HOME_DIR/Data/tarvo.dat
 
-mapfile -t readers < <(idle_readers "$DB" 3)
-((${#readers[@]} == 3)) || fail "the demo library has no three readers without loans"
-mapfile -t books < <(shelf_books "$DB" 2 "${readers[@]}")
-((${#books[@]} == 2)) || fail "the demo library has no two free books"
+pick_visitors "$DB" 3 2
 reader_a=${readers[0]} reader_b=${readers[1]} elsewhere=${readers[2]}
 book_a=${books[0]} book_b=${books[1]}
 
