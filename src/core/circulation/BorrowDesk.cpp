@@ -535,40 +535,29 @@ bool BorrowDesk::SaveBorrow()
     int lent = 0;
     QString refusal;
     try {
-        Transaction transaction(m_db);
-        refusal = confirmRefusal();
-        if (!refusal.isEmpty()) {
-            transaction.rollback();
-            return refuse(refusal);
-        }
-        for (const LoanRow &row : std::as_const(m_rows)) {
-            if (row.State == kNewLoan) {
-                m_db.exec(u"delete from "_s + m_tables.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
-                          {m_reader.Code, row.Code});
-                m_db.exec(u"insert into "_s + m_tables.loans +
-                              u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
-                              " Operator, IsPay) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?)"_s,
-                          {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false});
-                m_db.exec(u"update "_s + m_tables.items +
-                              u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
-                              " where Code = ?"_s,
-                          {m_reader.Name, row.BorrowDate, row.Code});
-                m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
-                              u", 0) + 1 where Code = ?"_s,
-                          {m_reader.Code});
-                ++lent;
-            } else if (row.State == kReserved && !reservedByReader(row.Code)) {
-                m_db.exec(u"insert into "_s + m_tables.loans +
-                              u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
-                              " Operator, IsPay) values (?, ?, '预约', ?, ?, 0, 0, 0, ?, ?)"_s,
-                          {row.Code, m_reader.Code, row.BorrowDate, nullDate(), m_app.OperatorName, false});
+        retryOnConflict([&] {
+            lent = 0;
+            Transaction transaction(m_db);
+            refusal = confirmRefusal();
+            if (!refusal.isEmpty())
+                return;
+            for (const LoanRow &row : std::as_const(m_rows)) {
+                if (row.State == kNewLoan) {
+                    writeLoan(row);
+                    ++lent;
+                } else if (row.State == kReserved && !reservedByReader(row.Code)) {
+                    m_db.exec(u"insert into "_s + m_tables.loans +
+                                  u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
+                                  " Operator, IsPay) values (?, ?, '预约', ?, ?, 0, 0, 0, ?, ?)"_s,
+                              {row.Code, m_reader.Code, row.BorrowDate, nullDate(), m_app.OperatorName, false});
+                }
             }
-        }
-        // One visit, however many books.
-        m_db.exec(u"update ReaderInfo set "_s + m_tables.visits + u" = coalesce("_s + m_tables.visits +
-                      u", 0) + 1, BorrowDate = ? where Code = ?"_s,
-                  {m_app.BusinessDate, m_reader.Code});
-        transaction.commit();
+            // One visit, however many books.
+            m_db.exec(u"update ReaderInfo set "_s + m_tables.visits + u" = coalesce("_s + m_tables.visits +
+                          u", 0) + 1, BorrowDate = ? where Code = ?"_s,
+                      {m_app.BusinessDate, m_reader.Code});
+            transaction.commit();
+        });
     } catch (const DbError &e) {
         // A desk that committed the same copy meanwhile trips the unique index: say which copy.
         try {
@@ -578,8 +567,27 @@ bool BorrowDesk::SaveBorrow()
         }
         return refuse(refusal.isEmpty() ? withReason(u"存盘失败！"_s, m_db, e) : refusal);
     }
+    if (!refusal.isEmpty())
+        return refuse(refusal);
     m_prompt.info(loanText(u"借书成功,本次借出"_s, lent));
     return true;
+}
+
+void BorrowDesk::writeLoan(const LoanRow &row)
+{
+    m_db.exec(u"delete from "_s + m_tables.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
+              {m_reader.Code, row.Code});
+    m_db.exec(u"insert into "_s + m_tables.loans +
+                  u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
+                  " Operator, IsPay) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?)"_s,
+              {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false});
+    m_db.exec(u"update "_s + m_tables.items +
+                  u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
+                  " where Code = ?"_s,
+              {m_reader.Name, row.BorrowDate, row.Code});
+    m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
+                  u", 0) + 1 where Code = ?"_s,
+              {m_reader.Code});
 }
 
 bool BorrowDesk::SaveRenew()
@@ -588,27 +596,33 @@ bool BorrowDesk::SaveRenew()
     const int renewals =
         int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const LoanRow &row) { return row.State == kRenewal; }));
     try {
-        Transaction transaction(m_db);
-        for (const LoanRow &row : std::as_const(m_rows)) {
-            if (row.State != kRenewal)
-                continue;
-            // A loan returned meanwhile at another desk is neither renewed nor counted.
-            const int changed = m_db.exec(u"update "_s + m_tables.loans +
-                                              u" set RenewDate = ?, ReturnDate = ?,"
-                                              " RenewTimes = coalesce(RenewTimes, 0) + 1"
-                                              " where Code = ? and Rcode = ? and State = '未还'"_s,
-                                          {row.RenewDate, row.ReturnDate, row.Code, m_reader.Code});
-            if (changed == 0)
-                continue;
-            m_db.exec(u"update "_s + m_tables.items + u" set Times = coalesce(Times, 0) + 1 where Code = ?"_s,
-                      {row.Code});
-            ++renewed;
-        }
-        transaction.commit();
+        retryOnConflict([&] {
+            renewed = 0;
+            Transaction transaction(m_db);
+            for (const LoanRow &row : std::as_const(m_rows)) {
+                if (row.State == kRenewal && writeRenewal(row))
+                    ++renewed;
+            }
+            transaction.commit();
+        });
     } catch (const DbError &e) {
         return refuse(withReason(u"存盘失败！"_s, m_db, e));
     }
     m_prompt.info(doneText(u"续借"_s, renewed, renewals - renewed));
+    return true;
+}
+
+bool BorrowDesk::writeRenewal(const LoanRow &row)
+{
+    // A loan returned meanwhile at another desk is neither renewed nor counted.
+    const int changed = m_db.exec(u"update "_s + m_tables.loans +
+                                      u" set RenewDate = ?, ReturnDate = ?,"
+                                      " RenewTimes = coalesce(RenewTimes, 0) + 1"
+                                      " where Code = ? and Rcode = ? and State = '未还'"_s,
+                                  {row.RenewDate, row.ReturnDate, row.Code, m_reader.Code});
+    if (changed == 0)
+        return false;
+    m_db.exec(u"update "_s + m_tables.items + u" set Times = coalesce(Times, 0) + 1 where Code = ?"_s, {row.Code});
     return true;
 }
 
@@ -618,34 +632,41 @@ bool BorrowDesk::SaveReturn()
     const int returns =
         int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const LoanRow &row) { return row.State == kNewReturn; }));
     try {
-        Transaction transaction(m_db);
-        for (const LoanRow &row : std::as_const(m_rows)) {
-            if (row.State != kNewReturn)
-                continue;
-            // A loan another desk already took back moves no counter a second time.
-            const int changed = m_db.exec(u"update "_s + m_tables.loans +
-                                              u" set State = '已还', ReturnDate = ?, ExceedDay = ?, ExceedFund = ?"
-                                              " where Code = ? and Rcode = ? and State = '未还'"_s,
-                                          {row.ReturnDate, row.ExceedDay, row.ExceedFund, row.Code, m_reader.Code});
-            if (changed == 0)
-                continue;
-            m_db.exec(u"update "_s + m_tables.items + u" set IsOut = '', Borrowman = '' where Code = ?"_s, {row.Code});
-            m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
-                          u", 0) - 1 where Code = ?"_s,
-                      {m_reader.Code});
-            if (row.ExceedDay > 0) {
-                m_db.exec(u"update ReaderInfo set "_s + m_tables.overdue + u" = coalesce("_s + m_tables.overdue +
-                              u", 0) + 1 where Code = ?"_s,
-                          {m_reader.Code});
+        retryOnConflict([&] {
+            returned.clear();
+            Transaction transaction(m_db);
+            for (const LoanRow &row : std::as_const(m_rows)) {
+                if (row.State == kNewReturn && writeReturn(row))
+                    returned << row.Code;
             }
-            returned << row.Code;
-        }
-        transaction.commit();
+            transaction.commit();
+        });
     } catch (const DbError &e) {
         return refuse(withReason(u"存盘失败！"_s, m_db, e));
     }
     m_returned = returned;
     m_prompt.info(doneText(u"还书"_s, int(returned.size()), returns - int(returned.size())));
+    return true;
+}
+
+bool BorrowDesk::writeReturn(const LoanRow &row)
+{
+    // A loan another desk already took back moves no counter a second time.
+    const int changed = m_db.exec(u"update "_s + m_tables.loans +
+                                      u" set State = '已还', ReturnDate = ?, ExceedDay = ?, ExceedFund = ?"
+                                      " where Code = ? and Rcode = ? and State = '未还'"_s,
+                                  {row.ReturnDate, row.ExceedDay, row.ExceedFund, row.Code, m_reader.Code});
+    if (changed == 0)
+        return false;
+    m_db.exec(u"update "_s + m_tables.items + u" set IsOut = '', Borrowman = '' where Code = ?"_s, {row.Code});
+    m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
+                  u", 0) - 1 where Code = ?"_s,
+              {m_reader.Code});
+    if (row.ExceedDay > 0) {
+        m_db.exec(u"update ReaderInfo set "_s + m_tables.overdue + u" = coalesce("_s + m_tables.overdue +
+                      u", 0) + 1 where Code = ?"_s,
+                  {m_reader.Code});
+    }
     return true;
 }
 

@@ -122,6 +122,9 @@ private:
     QString limitRefusal(int newLoans);
     bool reservedByReader(const QString &code);
     QString confirmRefusal();
+    void writeLoan(const LoanRow &row);
+    bool writeRenewal(const LoanRow &row);
+    bool writeReturn(const LoanRow &row);
     QString itemSelect(const QString &alias) const;
     QString loanSelect() const;
     QString loanText(const QString &what, int count) const;

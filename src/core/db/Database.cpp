@@ -20,6 +20,18 @@ namespace {
 constexpr int kStatementCacheSize = 128;
 constexpr int kBusyTimeoutMs = 10000;
 
+// PostgreSQL's codes for a transaction it broke off so that another could go on.
+bool isConflict(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"40P01" || code == u"40001";
+}
+
+DbError statementError(const QSqlError &error, const QString &sql)
+{
+    return DbError(error.text() + u"\n"_s + sql, isConflict(error) ? DbError::Kind::Conflict : DbError::Kind::Engine);
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -118,7 +130,7 @@ bool Database::isOpen() const
 
 void Database::fail(const QSqlQuery &query, const QString &sql) const
 {
-    throw DbError(query.lastError().text() + u"\n"_s + sql);
+    throw statementError(query.lastError(), sql);
 }
 
 QSqlQuery &Database::prepared(const QString &sql)
@@ -144,11 +156,11 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
     for (qsizetype i = 0; i < params.size(); ++i)
         query.bindValue(int(i), d.bindValue(params.at(i)));
     if (!query.exec()) {
-        const QString text = query.lastError().text();
+        const QSqlError error = query.lastError();
         query.finish();
         // A statement the engine refused is dropped, so a later retry prepares afresh.
         m_statements.remove(sql);
-        throw DbError(text + u"\n"_s + sql);
+        throw statementError(error, sql);
     }
     return query;
 }

@@ -13,6 +13,8 @@ public:
         Engine,     // the engine refused the statement
         RecordGone, // the row to change is no longer there (another desk deleted it)
         InUse,      // another desk has the database open
+        Conflict,   // the engine broke the transaction off for a deadlock or a serialization
+                    // conflict with another desk; the same work may simply be tried again
     };
 
     explicit DbError(const QString &message, Kind kind = Kind::Engine)

@@ -2,6 +2,9 @@
 
 #include "Database.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 namespace tarvo {
 
 namespace {
@@ -39,6 +42,12 @@ void Transaction::commit()
 int Transaction::openInThisThread()
 {
     return openTransactions;
+}
+
+void pauseAfterConflict(int attempt)
+{
+    const int ceiling = 50 * attempt;
+    QThread::msleep(ulong(ceiling / 2 + int(QRandomGenerator::global()->bounded(ceiling))));
 }
 
 } // namespace tarvo

@@ -606,6 +606,47 @@ TEST_F(BorrowDeskTest, ALoanReturnedElsewhereIsSaidAsSuchAtRenewal)
     EXPECT_EQ(count(u"BorrowInfo where Code = 'B0004' and RenewTimes = 1"_s), 1);
 }
 
+// Another desk holds the reader's row and then waits for the copy this
+// confirmation has just locked: PostgreSQL breaks the deadlock by aborting the
+// confirmation (its shorter deadlock_timeout makes it the one that looks), which
+// is then tried again and written once.
+TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
+{
+    if (db().engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite writers queue for one lock and never deadlock";
+    db().execDirect(u"SET deadlock_timeout = '200ms'"_s);
+    auto d = desk(Mode::Borrow, u"R0005"_s);
+    ASSERT_TRUE(d->AddDetail(u"B0101"_s));
+    std::promise<void> readerLocked;
+    bool otherFailed = false;
+    std::thread other([&] {
+        Database second;
+        second.open(fresh->target());
+        Transaction transaction(second);
+        second.exec(u"update ReaderInfo set Times = Times where Code = 'R0005'"_s);
+        readerLocked.set_value();
+        while (second.scalar(u"select count(*) from pg_stat_activity"
+                             " where wait_event_type = 'Lock' and datname = current_database()"_s)
+                   .toLongLong() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        try {
+            second.exec(u"update BookInfo set Times = Times where Code = 'B0101'"_s);
+            transaction.commit();
+        } catch (const DbError &) {
+            otherFailed = true;
+        }
+    });
+    readerLocked.get_future().wait();
+    const bool confirmed = d->Confirm();
+    other.join();
+    ASSERT_FALSE(otherFailed);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(prompt.texts(), QStringList{u"钱七借书成功,本次借出1本！"_s});
+    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0101' and State = '未还' and Rcode = 'R0005'"_s), 1);
+    EXPECT_EQ(readerCounter(u"R0005"_s, u"BookQty"_s), 1);
+    EXPECT_EQ(readerCounter(u"R0005"_s, u"Times"_s), 4);
+}
+
 // One reader served at two desks at once never holds more than the type allows.
 TEST_F(BorrowDeskTest, TheLimitIsCheckedAgainAtConfirmation)
 {
