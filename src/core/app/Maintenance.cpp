@@ -4,8 +4,12 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/ExclusiveSqliteFile.h"
+#include "core/db/FailureReason.h"
+#include "core/db/ResultSet.h"
+#include "core/db/SqliteRescue.h"
 #include "core/db/SqliteSnapshot.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +28,21 @@ bool askOkCancel(Prompt &prompt, const QString &text)
            Prompt::Button::Ok;
 }
 
+// What integrity_check finds wrong in the database the connection has open
+// (unique indexes included); empty when it is sound.
+QStringList integrityProblems(Database &db)
+{
+    try {
+        const ResultSet check = db.query(u"PRAGMA integrity_check"_s);
+        QStringList problems;
+        for (qsizetype row = 0; row < check.count(); ++row)
+            problems << check.at(row, 0).toString();
+        return problems == QStringList{u"ok"_s} ? QStringList() : problems;
+    } catch (const DbError &e) {
+        return {e.message()};
+    }
+}
+
 } // namespace
 
 Maintenance::Maintenance(Database &db, Prompt &prompt, QString programFolder)
@@ -40,6 +59,11 @@ QString Maintenance::backupFolder() const
 QString Maintenance::proposedBackupName(const QDate &today)
 {
     return u"Bck"_s + today.toString(u"yyyyMMdd") + u".TWB"_s;
+}
+
+QString Maintenance::damagedBackupName(const QDate &today)
+{
+    return u"Bck"_s + today.toString(u"yyyyMMdd") + u"-已损坏.TWB"_s;
 }
 
 QString Maintenance::databaseFile() const
@@ -64,18 +88,33 @@ void Maintenance::reopen()
     m_db.open(m_db.target());
 }
 
-Maintenance::BackupOutcome Maintenance::writeBackup(const ChooseFile &choose, const QDate &today)
+Maintenance::Backup Maintenance::writeBackup(const ChooseFile &choose, const QDate &today)
 {
+    // A damaged database is still copied (it may be all there is), under a name
+    // that says what it is.
+    Backup backup;
+    backup.damaged = !integrityProblems(m_db).isEmpty();
     QDir().mkpath(backupFolder());
-    const QString file = choose(backupFolder(), proposedBackupName(today));
-    if (file.isEmpty())
-        return BackupOutcome::NoFile;
+    backup.file = choose(backupFolder(), backup.damaged ? damagedBackupName(today) : proposedBackupName(today));
+    if (backup.file.isEmpty())
+        return backup;
     try {
-        SqliteSnapshot::writeReplacing(m_db, file);
-    } catch (const DbError &) {
-        return BackupOutcome::Failed;
+        SqliteSnapshot::writeReplacing(m_db, backup.file);
+        backup.written = true;
+    } catch (const DbError &e) {
+        backup.failure = withReason(u"备份不成功！"_s, m_db, e);
     }
-    return BackupOutcome::Written;
+    return backup;
+}
+
+QString Maintenance::backupText(const Backup &backup)
+{
+    if (!backup.written)
+        return backup.failure;
+    if (!backup.damaged)
+        return u"备份成功！"_s;
+    return u"数据库已损坏！备份文件只是损坏的数据库的副本：\n"_s + QDir::toNativeSeparators(backup.file) +
+           u"\n请先用数据修复整理数据库，再重新备份。"_s;
 }
 
 void Maintenance::backup(const ChooseFile &choose, const QDate &today)
@@ -86,22 +125,17 @@ void Maintenance::backup(const ChooseFile &choose, const QDate &today)
     }
     if (!askOkCancel(m_prompt, u"是否确定备份数据？"_s))
         return;
-    switch (writeBackup(choose, today)) {
-    case BackupOutcome::NoFile:
-        break;
-    case BackupOutcome::Failed:
-        m_prompt.info(u"备份不成功！"_s);
-        break;
-    case BackupOutcome::Written:
-        m_prompt.info(u"备份成功！"_s);
-        break;
-    }
+    if (const Backup written = writeBackup(choose, today); !written.file.isEmpty())
+        m_prompt.info(backupText(written));
 }
 
 void Maintenance::backupOnExit(const ChooseFile &choose, const QDate &today)
 {
-    if (kind() != Kind::Server && writeBackup(choose, today) == BackupOutcome::Failed)
-        m_prompt.info(u"备份不成功！"_s);
+    if (kind() == Kind::Server)
+        return;
+    const Backup written = writeBackup(choose, today);
+    if (!written.file.isEmpty() && (!written.written || written.damaged))
+        m_prompt.info(backupText(written));
 }
 
 Maintenance::Outcome Maintenance::compact()
@@ -129,6 +163,52 @@ QString Maintenance::failureText(const QString &text, Outcome outcome)
     return text + u"\n其他借还台正在使用数据库,请其他借还台退出本系统后再试。"_s;
 }
 
+QString Maintenance::damagedCopyName() const
+{
+    const QFileInfo file(databaseFile());
+    return file.dir().filePath(file.completeBaseName() + u"-已损坏-"_s +
+                               QDateTime::currentDateTime().toString(u"yyyyMMdd-hhmmss") + u'.' + file.suffix());
+}
+
+Maintenance::Repair Maintenance::rebuild()
+{
+    const QString temporary = compactionFile();
+    Repair repair;
+    m_db.close();
+    try {
+        ExclusiveSqliteFile file(databaseFile());
+        const bool damaged = !file.integrityProblems().isEmpty();
+        if (damaged)
+            repair.lost = file.rescueInto(temporary);
+        else
+            file.snapshot(temporary);
+        if (const QStringList problems = SqliteRescue::fileProblems(temporary); !problems.isEmpty())
+            throw DbError(problems.join(u'\n'));
+        if (damaged) {
+            repair.damagedCopy = damagedCopyName();
+            file.copyTo(repair.damagedCopy);
+        }
+        file.replaceWith(temporary);
+        repair.outcome = Outcome::Done;
+    } catch (const DbError &e) {
+        QFile::remove(temporary);
+        repair.outcome = e.kind() == DbError::Kind::InUse ? Outcome::InUse : Outcome::Failed;
+    }
+    return repair;
+}
+
+QString Maintenance::repairText(const Repair &repair)
+{
+    if (repair.outcome != Outcome::Done)
+        return failureText(u"数据整理出错！"_s, repair.outcome);
+    if (repair.damagedCopy.isEmpty())
+        return u"数据整理成功！"_s;
+    const QString saved = repair.lost.isEmpty() ? u"所有记录都已救出。"_s
+                                                : u"以下部分未能救出：\n"_s + repair.lost.join(u'\n');
+    return u"数据库已损坏，已重建。"_s + saved + u"\n损坏的原文件另存为：\n"_s +
+           QDir::toNativeSeparators(repair.damagedCopy);
+}
+
 void Maintenance::repair(const std::function<void(int)> &progress, const std::function<void()> &finished)
 {
     switch (kind()) {
@@ -142,12 +222,12 @@ void Maintenance::repair(const std::function<void(int)> &progress, const std::fu
         break;
     }
     progress(20);
-    const Outcome outcome = compact();
+    const Repair done = rebuild();
     reopen();
-    if (outcome == Outcome::Done)
+    if (done.outcome == Outcome::Done)
         progress(100);
     finished();
-    m_prompt.info(outcome == Outcome::Done ? u"数据整理成功！"_s : failureText(u"数据整理出错！"_s, outcome));
+    m_prompt.info(repairText(done));
 }
 
 void Maintenance::compactAtExit()
@@ -180,10 +260,13 @@ void Maintenance::restore(const ChooseFile &choose)
     Database backup;
     try {
         backup.open({Engine::SQLite, chosen, false}, Database::OpenMode::ReadOnly);
-        if (backup.scalar(u"PRAGMA quick_check"_s).toString() != u"ok")
-            throw DbError(u"quick_check"_s);
     } catch (const DbError &) {
-        m_prompt.info(u"恢复不成功！"_s);
+        m_prompt.info(u"恢复不成功！\n所选的文件不是本系统的数据备份。"_s);
+        return;
+    }
+    if (!integrityProblems(backup).isEmpty()) {
+        backup.close();
+        m_prompt.info(u"恢复不成功！\n所选的备份文件已损坏，不能用来恢复。"_s);
         return;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDate>
-#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tarvo {
@@ -29,19 +29,28 @@ public:
     QString backupFolder() const;
     // "Bck" + the date as yyyymmdd + ".TWB".
     static QString proposedBackupName(const QDate &today);
+    // The name proposed when the database fails its integrity check: "Bck" + the
+    // date + "-已损坏.TWB".
+    static QString damagedBackupName(const QDate &today);
     // Data/DBtmp.mdb beside the database: the compacted copy while a compaction runs.
     QString compactionFile() const;
 
-    // 数据备份: "是否确定备份数据？", then the copy to the chosen file.
+    // 数据备份: "是否确定备份数据？", then the copy to the chosen file. The database is
+    // checked first: a damaged one is still copied, and said to be damaged.
     void backup(const ChooseFile &choose, const QDate &today);
-    // 备份退出: the copy without the question; a message only when it fails.
+    // 备份退出: the copy without the question; a message only when it fails or the
+    // database is damaged.
     void backupOnExit(const ChooseFile &choose, const QDate &today);
-    // 数据恢复: the question, the chosen backup put in place of the database. The
-    // current data is kept in DBtmp.mdb until the restore has succeeded.
+    // 数据恢复: the question, the chosen backup put in place of the database once it
+    // has passed the full integrity check. The current data is kept in DBtmp.mdb
+    // until the restore has succeeded.
     void restore(const ChooseFile &choose);
-    // 数据修复: compaction into DBtmp.mdb, which then replaces the database. The
-    // steps are reported through progress (20, then 100 on success); finished is
-    // called before the closing message.
+    // 数据修复: compaction into DBtmp.mdb, which then replaces the database. A
+    // database that fails its integrity check is rebuilt from the rows still
+    // readable instead, the damaged file is kept beside it, and the message says
+    // what could not be saved. The new file is checked before it takes the place
+    // of the old. The steps are reported through progress (20, then 100 on
+    // success); finished is called before the closing message.
     void repair(const std::function<void(int)> &progress, const std::function<void()> &finished);
     // The compaction at the end of the run: silent, and the connection stays closed.
     void compactAtExit();
@@ -50,10 +59,26 @@ private:
     enum class Kind { LocalFile, SharedFile, Server };
     Kind kind() const;
     QString databaseFile() const;
-    enum class BackupOutcome { NoFile, Failed, Written };
-    BackupOutcome writeBackup(const ChooseFile &choose, const QDate &today);
+    struct Backup
+    {
+        QString file; // empty when no file was chosen
+        bool damaged = false;
+        bool written = false;
+        QString failure;
+    };
+    Backup writeBackup(const ChooseFile &choose, const QDate &today);
+    static QString backupText(const Backup &backup);
     enum class Outcome { Done, InUse, Failed };
     Outcome compact();
+    struct Repair
+    {
+        Outcome outcome = Outcome::Failed;
+        QStringList lost;
+        QString damagedCopy; // where the damaged file was kept; empty when it was sound
+    };
+    Repair rebuild();
+    QString damagedCopyName() const;
+    static QString repairText(const Repair &repair);
     // The system's text, and why when another desk has the database open.
     static QString failureText(const QString &text, Outcome outcome);
     void reopen();

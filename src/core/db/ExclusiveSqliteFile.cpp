@@ -1,6 +1,7 @@
 #include "ExclusiveSqliteFile.h"
 
 #include "DbError.h"
+#include "SqliteRescue.h"
 #include "SqliteSnapshot.h"
 
 #include <QAtomicInt>
@@ -90,6 +91,29 @@ void ExclusiveSqliteFile::snapshot(const QString &newFile)
         throw DbError(u"无法删除上次遗留的临时文件: "_s + newFile);
     exec(u"VACUUM INTO ?"_s, QFileInfo(newFile).absoluteFilePath());
     SqliteSnapshot::syncToDisk(newFile);
+}
+
+QStringList ExclusiveSqliteFile::integrityProblems() const
+{
+    return SqliteRescue::integrityProblems(QSqlDatabase::database(m_connectionName, false));
+}
+
+QStringList ExclusiveSqliteFile::rescueInto(const QString &newFile)
+{
+    return SqliteRescue::copyReadableRows(QSqlDatabase::database(m_connectionName, false), newFile);
+}
+
+void ExclusiveSqliteFile::copyTo(const QString &file) const
+{
+    // Nobody writes while this object lives, so the file and its log copy as one.
+    for (const QString &suffix : {QString(), u"-wal"_s}) {
+        if (!QFileInfo::exists(m_file + suffix))
+            continue;
+        QFile::remove(file + suffix);
+        if (!QFile::copy(m_file + suffix, file + suffix))
+            throw DbError(u"无法复制数据库文件: "_s + file + suffix);
+        SqliteSnapshot::syncToDisk(file + suffix);
+    }
 }
 
 void ExclusiveSqliteFile::replaceWith(const QString &newFile)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace tarvo {
 
@@ -21,6 +21,13 @@ public:
     // A compacted copy in a new file. A file left at that place by an interrupted
     // run goes first: while this object lives nobody else can be writing it.
     void snapshot(const QString &newFile);
+    // What integrity_check finds wrong in the file; empty when it is sound.
+    QStringList integrityProblems() const;
+    // The rows still readable, rebuilt into a new file with its indexes; returns what
+    // could not be saved. A leftover file at that place goes first, as for snapshot.
+    QStringList rescueInto(const QString &newFile);
+    // Keeps the file as it is now (with its write-ahead log) under another name.
+    void copyTo(const QString &file) const;
     // Puts a complete database file in place of this one, which is given up.
     void replaceWith(const QString &newFile);
 

@@ -205,6 +205,102 @@ TEST_F(SqliteMaintenanceTest, aRestoreThatCannotBeDoneChangesNothing)
     }
 }
 
+// An index whose recorded definition no longer matches its entries: every row
+// reads, yet integrity_check (not quick_check) finds the index wrong.
+TEST_F(SqliteMaintenanceTest, aDamagedIndexIsReportedAtBackupRefusedAtRestoreAndRebuiltByTheRepair)
+{
+    db().exec(u"insert into ReaderInfo (Code, Name) values ('R2', '李四')"_s);
+    db().execDirect(u"CREATE UNIQUE INDEX ReaderCheck ON ReaderInfo (Code)"_s);
+    db().execDirect(u"PRAGMA writable_schema=ON"_s);
+    db().exec(u"update sqlite_master set sql = 'CREATE UNIQUE INDEX ReaderCheck ON ReaderInfo (Name)'"
+              " where name = 'ReaderCheck'"_s);
+    db().execDirect(u"PRAGMA writable_schema=OFF"_s);
+    db().open(fresh->target());
+    ASSERT_EQ(db().scalar(u"PRAGMA quick_check"_s).toString(), u"ok"_s);
+    ASSERT_NE(db().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+
+    const QString backupFile = QDir(programFolder()).filePath(u"Backup/"_s + Maintenance::damagedBackupName(kToday));
+    prompt.answers = {Button::Ok};
+    maintenance().backup(choose(backupFile), kToday);
+    EXPECT_EQ(asked.last(), u"Bck20240506-已损坏.TWB"_s);
+    ASSERT_EQ(prompt.texts().size(), 2);
+    EXPECT_EQ(prompt.texts().last(), u"数据库已损坏！备份文件只是损坏的数据库的副本：\n"_s +
+                                         QDir::toNativeSeparators(backupFile) +
+                                         u"\n请先用数据修复整理数据库，再重新备份。"_s);
+    ASSERT_TRUE(QFileInfo::exists(backupFile));
+
+    prompt.shown.clear();
+    prompt.answers = {Button::Ok};
+    maintenance().restore(choose(backupFile));
+    EXPECT_EQ(prompt.texts().last(), u"恢复不成功！\n所选的备份文件已损坏，不能用来恢复。"_s);
+
+    prompt.shown.clear();
+    maintenance().repair([](int) {}, [] {});
+    ASSERT_EQ(prompt.texts().size(), 1);
+    const QString text = prompt.texts().first();
+    EXPECT_TRUE(text.startsWith(u"数据库已损坏，已重建。所有记录都已救出。\n损坏的原文件另存为：\n"_s)) << text.toStdString();
+    const QString damagedCopy = text.section(u'\n', 2);
+    EXPECT_TRUE(QFileInfo(damagedCopy).isFile()) << damagedCopy.toStdString();
+    EXPECT_EQ(QFileInfo(damagedCopy).absolutePath(), QFileInfo(databaseFile()).absolutePath());
+    ASSERT_TRUE(db().isOpen());
+    EXPECT_EQ(db().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    EXPECT_EQ(readers(), (QStringList{u"R1"_s, u"R2"_s}));
+    EXPECT_FALSE(QFileInfo::exists(compactionFile()));
+}
+
+// A page of the loans table overwritten with zeros: the backup cannot read it, the
+// repair keeps every other row and names the table that lost some.
+TEST_F(SqliteMaintenanceTest, aDamagedPageIsSteppedOverByTheRepair)
+{
+    constexpr int kLoans = 3000;
+    {
+        Transaction transaction(db());
+        for (int i = 0; i < kLoans; ++i)
+            db().exec(u"insert into BorrowInfo (Code, Rcode, State) values (?, 'R1', '已还')"_s,
+                      {QString(u"B"_s + QString::number(i))});
+        transaction.commit();
+    }
+    const ResultSet leaves = db().query(u"select pageno from dbstat where name = 'BorrowInfo' and pagetype = 'leaf'"
+                                        " order by pageno"_s);
+    ASSERT_GT(leaves.count(), 10);
+    const qint64 page = leaves.at(leaves.count() / 2, 0).toLongLong();
+    const qint64 pageSize = db().scalar(u"PRAGMA page_size"_s).toLongLong();
+    db().close();
+    {
+        QFile file(databaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((page - 1) * pageSize));
+        file.write(QByteArray(pageSize, '\0'));
+    }
+    db().open(fresh->target());
+    EXPECT_NE(db().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+
+    const QString backupFile = QDir(programFolder()).filePath(u"damaged.TWB"_s);
+    prompt.answers = {Button::Ok};
+    maintenance().backup(choose(backupFile), kToday);
+    EXPECT_EQ(asked.last(), u"Bck20240506-已损坏.TWB"_s);
+    EXPECT_EQ(prompt.texts().last(), u"备份不成功！\n数据库已损坏,请用数据修复,或从备份恢复。"_s);
+
+    prompt.shown.clear();
+    maintenance().repair([](int) {}, [] {});
+    ASSERT_EQ(prompt.texts().size(), 1);
+    const QStringList lines = prompt.texts().first().split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(0), u"数据库已损坏，已重建。以下部分未能救出："_s);
+    EXPECT_TRUE(lines.at(1).startsWith(u"表BorrowInfo有损坏的记录未能读出，已救出"_s)) << lines.at(1).toStdString();
+    ASSERT_TRUE(db().isOpen());
+    EXPECT_EQ(db().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    const qint64 saved = db().scalar(u"select count(*) from BorrowInfo"_s).toLongLong();
+    EXPECT_LT(saved, kLoans);
+    EXPECT_GT(saved, kLoans - kLoans / leaves.count() * 2);
+    EXPECT_EQ(lines.at(1), u"表BorrowInfo有损坏的记录未能读出，已救出%1条。"_s.arg(saved));
+    // The rows after the damaged page were read on.
+    EXPECT_EQ(db().scalar(u"select count(*) from BorrowInfo where Code = ?"_s, {u"B%1"_s.arg(kLoans - 1)}).toInt(), 1);
+    EXPECT_EQ(readers(), QStringList{u"R1"_s});
+    // The title search index is built again by the program.
+    EXPECT_FALSE(db().scalar(u"select 1 from sqlite_master where name = 'BookInfoText'"_s).isNull());
+}
+
 TEST_F(SqliteMaintenanceTest, theCompactionAtExitLeavesTheConnectionClosed)
 {
     maintenance().compactAtExit();
