@@ -20,7 +20,7 @@ void GridModel::setRows(const GridRows *rows, const QStringList &fields)
     m_rows = rows;
     m_fields = fields;
     m_readFailed = false;
-    setColumns(m_columns);
+    matchColumns();
     endResetModel();
 }
 
@@ -28,6 +28,12 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    matchColumns();
+    endResetModel();
+}
+
+void GridModel::matchColumns()
+{
     m_sourceColumns.clear();
     for (const GridColumn &c : m_columns) {
         int index = -1;
@@ -39,7 +45,6 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
         }
         m_sourceColumns << index;
     }
-    endResetModel();
 }
 
 void GridModel::setColumnTitle(int column, const QString &title)

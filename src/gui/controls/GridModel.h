@@ -46,6 +46,8 @@ signals:
     void readFailed(const QString &message);
 
 private:
+    // Which field of the rows each column shows.
+    void matchColumns();
     QVariant readValue(int row, int column) const;
 
     const GridRows *m_rows = nullptr;
