@@ -3,6 +3,7 @@
 #include "Isbn.h"
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
+#include "core/db/Dialect.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,8 +72,10 @@ SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrNa
     return SqlCondition().contains(u"SortCode"_s, sortCode.trimmed());
 }
 
-SqlCondition copyTextContains(Engine engine, const QString &prefix, const QStringList &fields, const QString &text)
+SqlCondition copyTextContains(Engine engine, const QString &prefix, const QStringList &fields, const QString &typed)
 {
+    // Counted as the database will see it: without the control characters it never keeps.
+    const QString text = Dialect::withoutControlCharacters(typed);
     if (text.isEmpty())
         return {};
     // The trigram index needs three characters; an emoji or a rare ideograph is one

@@ -158,8 +158,11 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();
-        // A statement the engine refused is dropped, so a later retry prepares afresh.
-        m_statements.remove(sql);
+        // A SQLite statement the engine refused is dropped, so a later retry prepares
+        // afresh. A PostgreSQL one stays valid; dropping it inside the failed
+        // transaction would fail too and leave it on the server.
+        if (engine() == Engine::SQLite)
+            m_statements.remove(sql);
         throw statementError(error, sql);
     }
     return query;
