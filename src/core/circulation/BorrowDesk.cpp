@@ -21,6 +21,7 @@ namespace {
 
 const QString kReserved = u"预约"_s;
 const QString kNewLoan = u"新借"_s;
+const QString kRenewReserved = u"此书已经被他人预约,不能续借!"_s;
 const QString kRenewal = u"续借"_s;
 const QString kNewReturn = u"新还"_s;
 
@@ -313,25 +314,31 @@ std::optional<LoanRow> BorrowDesk::openLoan(const QString &code, const QString &
 
 bool BorrowDesk::checkRenewal(const QString &code, const QString &reservedMessage)
 {
+    const QString why = renewalRefusal(code, reservedMessage);
+    return why.isEmpty() || refuse(why);
+}
+
+QString BorrowDesk::renewalRefusal(const QString &code, const QString &reservedMessage)
+{
     ResultSet first =
         m_db.query(u"select Rcode from "_s + m_tables.loans +
                        u" where Code = ? and State = '预约' order by BorrowDate, Id"_s + m_db.dialect().limitClause(1),
                    {code});
     if (!first.isEmpty() && !sameCode(first.text(u"Rcode"), m_reader.Code))
-        return refuse(reservedMessage);
+        return reservedMessage;
     ResultSet loan = m_db.query(u"select ReturnDate, RenewTimes from "_s + m_tables.loans +
                                     u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {code});
     if (loan.isEmpty())
-        return refuse(u"此读者还未借出此书,请重新输入!"_s);
+        return u"此读者还未借出此书,请重新输入!"_s;
     // A loan is renewed only before its due date.
     const QDate due = loan.date(u"ReturnDate");
     if (!due.isValid() || due <= m_app.BusinessDate)
-        return refuse(u"此书已经超期,不能续借!"_s);
+        return u"此书已经超期,不能续借!"_s;
     const int times = int(loan.integer(u"RenewTimes"));
     if (times + 1 > m_typeRenewTimes)
-        return refuse(u"此书已经续借"_s + QString::number(times) + u"次,不能续借了!"_s);
-    return true;
+        return u"此书已经续借"_s + QString::number(times) + u"次,不能续借了!"_s;
+    return {};
 }
 
 void BorrowDesk::markRenewal(LoanRow &row)
@@ -358,7 +365,7 @@ void BorrowDesk::markReturn(LoanRow &row)
 bool BorrowDesk::AddRenew(const QString &code)
 {
     const std::optional<LoanRow> loan = openLoan(code, u"此书未被借出,请重新输入!"_s);
-    if (!loan || !checkRenewal(loan->Code, u"此书已经被他人预约,不能续借!"_s))
+    if (!loan || !checkRenewal(loan->Code, kRenewReserved))
         return false;
     int i = findRow(loan->Code);
     if (i >= 0 && m_rows.at(i).State == kRenewal)
@@ -530,6 +537,29 @@ QString BorrowDesk::confirmRefusal()
     return newLoans > 0 ? limitRefusal(newLoans) : QString();
 }
 
+QString BorrowDesk::renewConfirmRefusal()
+{
+    // Another desk may have renewed a loan up to the limit, or another reader
+    // reserved its copy, since it was entered. A loan returned meanwhile is not a
+    // refusal: it is left out and said as such.
+    for (const LoanRow &row : std::as_const(m_rows)) {
+        if (row.State != kRenewal ||
+            !exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and Rcode = ? and State = '未还'"_s,
+                    {row.Code, m_reader.Code}))
+            continue;
+        if (const QString why = renewalRefusal(row.Code, kRenewReserved); !why.isEmpty())
+            return u"图书"_s + row.Code + u"："_s + why;
+    }
+    return {};
+}
+
+void BorrowDesk::lockReader()
+{
+    // Two desks serving one reader take turns from here to their commit, so each
+    // re-check counts what the other wrote.
+    m_db.query(u"select Code from ReaderInfo where Code = ?"_s + m_db.dialect().forUpdate(), {m_reader.Code});
+}
+
 bool BorrowDesk::SaveBorrow()
 {
     int lent = 0;
@@ -538,6 +568,7 @@ bool BorrowDesk::SaveBorrow()
         retryOnConflict([&] {
             lent = 0;
             Transaction transaction(m_db);
+            lockReader();
             refusal = confirmRefusal();
             if (!refusal.isEmpty())
                 return;
@@ -575,6 +606,19 @@ bool BorrowDesk::SaveBorrow()
 
 void BorrowDesk::writeLoan(const LoanRow &row)
 {
+    try {
+        insertLoan(row);
+    } catch (const DbError &e) {
+        // Another desk committed a loan of the copy after the re-check read it free:
+        // the re-check is run again, and names the copy.
+        if (e.kind() == DbError::Kind::Duplicate)
+            throw DbError(e.message(), DbError::Kind::Conflict);
+        throw;
+    }
+}
+
+void BorrowDesk::insertLoan(const LoanRow &row)
+{
     m_db.exec(u"delete from "_s + m_tables.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
               {m_reader.Code, row.Code});
     m_db.exec(u"insert into "_s + m_tables.loans +
@@ -593,12 +637,17 @@ void BorrowDesk::writeLoan(const LoanRow &row)
 bool BorrowDesk::SaveRenew()
 {
     int renewed = 0;
+    QString refusal;
     const int renewals =
         int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const LoanRow &row) { return row.State == kRenewal; }));
     try {
         retryOnConflict([&] {
             renewed = 0;
             Transaction transaction(m_db);
+            lockReader();
+            refusal = renewConfirmRefusal();
+            if (!refusal.isEmpty())
+                return;
             for (const LoanRow &row : std::as_const(m_rows)) {
                 if (row.State == kRenewal && writeRenewal(row))
                     ++renewed;
@@ -608,6 +657,8 @@ bool BorrowDesk::SaveRenew()
     } catch (const DbError &e) {
         return refuse(withReason(u"存盘失败！"_s, m_db, e));
     }
+    if (!refusal.isEmpty())
+        return refuse(refusal);
     m_prompt.info(doneText(u"续借"_s, renewed, renewals - renewed));
     return true;
 }

@@ -116,6 +116,9 @@ private:
     int findRow(const QString &code) const;
     std::optional<LoanRow> openLoan(const QString &code, const QString &notLentMessage);
     bool checkRenewal(const QString &code, const QString &reservedMessage);
+    QString renewalRefusal(const QString &code, const QString &reservedMessage);
+    QString renewConfirmRefusal();
+    void lockReader();
     void markRenewal(LoanRow &row);
     void markReturn(LoanRow &row);
     QString lendRefusal(const QString &code);
@@ -123,6 +126,7 @@ private:
     bool reservedByReader(const QString &code);
     QString confirmRefusal();
     void writeLoan(const LoanRow &row);
+    void insertLoan(const LoanRow &row);
     bool writeRenewal(const LoanRow &row);
     bool writeReturn(const LoanRow &row);
     QString itemSelect(const QString &alias) const;

@@ -27,9 +27,21 @@ bool isConflict(const QSqlError &error)
     return code == u"40P01" || code == u"40001";
 }
 
+// PostgreSQL's unique_violation; SQLite's extended codes for a unique index and a
+// primary key.
+bool isDuplicate(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"23505" || code == u"2067" || code == u"1555" ||
+           (code == u"19" && error.databaseText().contains(u"UNIQUE constraint failed"));
+}
+
 DbError statementError(const QSqlError &error, const QString &sql)
 {
-    return DbError(error.text() + u"\n"_s + sql, isConflict(error) ? DbError::Kind::Conflict : DbError::Kind::Engine);
+    const DbError::Kind kind = isConflict(error)    ? DbError::Kind::Conflict
+                               : isDuplicate(error) ? DbError::Kind::Duplicate
+                                                    : DbError::Kind::Engine;
+    return DbError(error.text() + u"\n"_s + sql, kind);
 }
 
 QString nextConnectionName()

@@ -15,6 +15,7 @@ public:
         InUse,      // another desk has the database open
         Conflict,   // the engine broke the transaction off for a deadlock or a serialization
                     // conflict with another desk; the same work may simply be tried again
+        Duplicate,  // a unique index refused the row
     };
 
     explicit DbError(const QString &message, Kind kind = Kind::Engine)

@@ -92,6 +92,11 @@ QString Dialect::daysBetween(const QString &a, const QString &b) const
     return u"("_s + b + u" - "_s + a + u')';
 }
 
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::SQLite ? QString() : u" FOR UPDATE"_s;
+}
+
 QString Dialect::dateParameter() const
 {
     return m_engine == Engine::SQLite ? u"?"_s : u"?::date"_s;

@@ -27,6 +27,9 @@ public:
     QString beginTransaction() const;
     // " limit n offset m" for paging a statement.
     QString limitClause(qint64 count, qint64 offset = 0) const;
+    // Locks the rows a select reads until the transaction ends (PostgreSQL); SQLite's
+    // BEGIN IMMEDIATE has locked the whole file already.
+    QString forUpdate() const;
     // The first n characters of a text expression.
     QString left(const QString &expression, int n) const;
     // Whole days from a to b (b - a), for date expressions.

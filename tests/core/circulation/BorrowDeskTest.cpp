@@ -606,8 +606,8 @@ TEST_F(BorrowDeskTest, ALoanReturnedElsewhereIsSaidAsSuchAtRenewal)
     EXPECT_EQ(count(u"BorrowInfo where Code = 'B0004' and RenewTimes = 1"_s), 1);
 }
 
-// Another desk holds the reader's row and then waits for the copy this
-// confirmation has just locked: PostgreSQL breaks the deadlock by aborting the
+// Another desk holds the copy's row and then waits for the reader this
+// confirmation has locked: PostgreSQL breaks the deadlock by aborting the
 // confirmation (its shorter deadlock_timeout makes it the one that looks), which
 // is then tried again and written once.
 TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
@@ -617,26 +617,29 @@ TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
     db().execDirect(u"SET deadlock_timeout = '200ms'"_s);
     auto d = desk(Mode::Borrow, u"R0005"_s);
     ASSERT_TRUE(d->AddDetail(u"B0101"_s));
-    std::promise<void> readerLocked;
+    std::promise<void> copyLocked;
     bool otherFailed = false;
     std::thread other([&] {
         Database second;
         second.open(fresh->target());
+        // Outside any transaction, which would see one snapshot of the activity view.
+        Database watcher;
+        watcher.open(fresh->target());
         Transaction transaction(second);
-        second.exec(u"update ReaderInfo set Times = Times where Code = 'R0005'"_s);
-        readerLocked.set_value();
-        while (second.scalar(u"select count(*) from pg_stat_activity"
-                             " where wait_event_type = 'Lock' and datname = current_database()"_s)
+        second.exec(u"update BookInfo set Times = Times where Code = 'B0101'"_s);
+        copyLocked.set_value();
+        while (watcher.scalar(u"select count(*) from pg_stat_activity"
+                              " where wait_event_type = 'Lock' and datname = current_database()"_s)
                    .toLongLong() == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         try {
-            second.exec(u"update BookInfo set Times = Times where Code = 'B0101'"_s);
+            second.exec(u"update ReaderInfo set Times = Times where Code = 'R0005'"_s);
             transaction.commit();
         } catch (const DbError &) {
             otherFailed = true;
         }
     });
-    readerLocked.get_future().wait();
+    copyLocked.get_future().wait();
     const bool confirmed = d->Confirm();
     other.join();
     ASSERT_FALSE(otherFailed);
@@ -645,6 +648,70 @@ TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
     EXPECT_EQ(count(u"BorrowInfo where Code = 'B0101' and State = '未还' and Rcode = 'R0005'"_s), 1);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"BookQty"_s), 1);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"Times"_s), 4);
+}
+
+// One loan renewed at two desks: the type allows one renewal, and the second
+// confirmation finds it used.
+TEST_F(BorrowDeskTest, TheRenewalLimitIsCheckedAgainAtConfirmation)
+{
+    std::unique_ptr<Database> second = fresh->openAnother();
+    auto first = desk(Mode::Renew, u"R0002"_s);
+    auto other = desk(Mode::Renew, u"R0002"_s, second.get());
+    ASSERT_TRUE(first->AddDetail(u"B0004"_s));
+    ASSERT_TRUE(other->AddDetail(u"B0004"_s));
+    ASSERT_TRUE(first->Confirm());
+    prompt.shown.clear();
+
+    EXPECT_FALSE(other->Confirm());
+    EXPECT_EQ(prompt.texts(), QStringList{u"图书B0004：此书已经续借1次,不能续借了!"_s});
+    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0004' and State = '未还' and RenewTimes = 1"_s), 1);
+    EXPECT_FALSE(other->rows().isEmpty()); // a refused confirmation keeps the visit
+}
+
+// PostgreSQL reads committed rows only: desk A has counted the reader's loans and
+// is held up before its commit while desk B confirms for the same reader. B must
+// wait for A and then count A's loan.
+TEST_F(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
+{
+    if (db().engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's BEGIN IMMEDIATE lets one desk write at a time";
+    addReader(u"R0006"_s, u"孙八"_s, u"满额"_s);
+    Database holder;
+    holder.open(fresh->target());
+    Transaction holdBook(holder);
+    holder.query(u"select Code from BookInfo where Code = 'B0101' for update"_s);
+
+    const auto visit = [this](const QString &copy, bool &saved) {
+        Database own;
+        own.open(fresh->target());
+        SilentPrompt silent;
+        BorrowDesk d(own, silent, app);
+        d.LoadReader(u"R0006"_s);
+        if (d.AddDetail(copy))
+            saved = d.Confirm();
+    };
+    bool savedA = false;
+    bool savedB = false;
+    std::thread a(visit, u"B0101"_s, std::ref(savedA));
+    const auto waiting = [&] {
+        return db()
+            .scalar(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
+                    " and datname = current_database()"_s)
+            .toInt();
+    };
+    while (waiting() < 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::thread b(visit, u"B0105"_s, std::ref(savedB));
+    // B waits for A's lock on the reader; without it B would write at once.
+    for (int i = 0; i < 200 && waiting() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    holdBook.commit();
+    a.join();
+    b.join();
+    EXPECT_TRUE(savedA);
+    EXPECT_FALSE(savedB);
+    EXPECT_EQ(count(u"BorrowInfo where Rcode = 'R0006' and State = '未还'"_s), 1);
+    EXPECT_EQ(readerCounter(u"R0006"_s, u"BookQty"_s), 1);
 }
 
 // One reader served at two desks at once never holds more than the type allows.
