@@ -121,6 +121,27 @@ TEST(PgUriTest, readsEveryPartAndHidesThePassword)
     EXPECT_EQ(again.user, u"postgres"_s);
 }
 
+TEST(PgUriTest, writesBackAPasswordWithoutUserAndAnIpv6Zone)
+{
+    // No user name: libpq takes the system's, and the password must not be lost.
+    const PgUri noUser = PgUri::parse(u"postgresql://:secret@db.local/tarvo"_s);
+    EXPECT_TRUE(noUser.user.isEmpty());
+    EXPECT_EQ(noUser.password, u"secret"_s);
+    const PgUri noUserAgain = PgUri::parse(noUser.toUri());
+    EXPECT_EQ(noUserAgain.password, u"secret"_s);
+    EXPECT_EQ(noUserAgain.host, u"db.local"_s);
+    EXPECT_EQ(noUserAgain.database, u"tarvo"_s);
+    EXPECT_FALSE(noUser.withoutPassword().contains(u"secret"_s));
+
+    // A zone whose name reads like a percent sequence (%12) keeps its name.
+    const PgUri zone = PgUri::parse(u"postgresql://lib@[fe80::1%2512]:5433/tarvo"_s);
+    EXPECT_EQ(zone.host, u"fe80::1%12"_s);
+    const PgUri zoneAgain = PgUri::parse(zone.toUri());
+    EXPECT_EQ(zoneAgain.host, u"fe80::1%12"_s);
+    EXPECT_EQ(zoneAgain.port, 5433);
+    EXPECT_EQ(zoneAgain.database, u"tarvo"_s);
+}
+
 // The data module's start-up outcomes, with a real program folder.
 class DataModuleOpen : public ::testing::Test
 {

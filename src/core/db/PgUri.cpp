@@ -77,7 +77,8 @@ QString PgUri::toUri() const
     // A socket directory cannot stand in the authority; libpq takes it as a query option.
     const bool socket = host.startsWith(u'/');
     QString text = u"postgresql://"_s;
-    if (!user.isEmpty()) {
+    // A password without a user name is libpq's as well: the user is the system's.
+    if (!user.isEmpty() || !password.isEmpty()) {
         text += QString::fromUtf8(QUrl::toPercentEncoding(user));
         if (!password.isEmpty())
             text += u':' + QString::fromUtf8(QUrl::toPercentEncoding(password));
@@ -89,8 +90,9 @@ QString PgUri::toUri() const
         if (port >= 0)
             query << u"port="_s + QString::number(port);
     } else {
-        // An IPv6 address stands in brackets.
-        text += host.contains(u':') ? u'[' + host + u']' : host;
+        // An IPv6 address stands in brackets, the % before its zone (fe80::1%eth0)
+        // written %25, as a URI writes it.
+        text += host.contains(u':') ? u'[' + QString(host).replace(u'%', u"%25"_s) + u']' : host;
         if (port >= 0)
             text += u':' + QString::number(port);
     }
