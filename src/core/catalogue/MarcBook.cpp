@@ -102,10 +102,11 @@ std::optional<double> MarcBook::price(QStringView text)
             break;
     }
     bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
+    const double value = std::round(number.toDouble(&ok) * 10000.0) / 10000.0;
+    // Hundreds of digits (a damaged record) would make the price infinite.
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return std::round(value * 10000.0) / 10000.0;
+    return value;
 }
 
 } // namespace tarvo

@@ -28,7 +28,7 @@ public:
 
     // The price in a 010 $d text: the first number in it, its digits and first point
     // ("CNY25.00" 25, "12.5.3" 12.5, "CNY1,280.00(全2册)" 1280), rounded to 4 decimals;
-    // nothing when the text holds no digit.
+    // nothing when the text holds no digit, or a number of hundreds of digits.
     static std::optional<double> price(QStringView text);
 
     const std::array<QString, kTextCount> &texts() const { return m_texts; }

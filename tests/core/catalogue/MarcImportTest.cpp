@@ -112,6 +112,8 @@ TEST_F(MarcImportTest, thePriceIsTheFirstNumberOfDollarD)
         {u"￥12.34567元"_s, 12.3457},
         {u".50元"_s, 0.5},
         {u"２８元"_s, 28.0},
+        // A damaged record: hundreds of digits give no price, not an infinite one.
+        {u"CNY"_s + QString(306, u'9'), std::nullopt},
     };
     QByteArray file;
     for (const Case &c : cases)
