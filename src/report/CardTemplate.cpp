@@ -79,6 +79,12 @@ CardTemplate::Item readItem(TemplateJson &in, const QJsonObject &o)
     return item;
 }
 
+// A colour seen through (#80ff0000, transparent) keeps its alpha: #AARRGGBB.
+QString colourName(const QColor &colour)
+{
+    return colour.name(colour.alpha() < 255 ? QColor::HexArgb : QColor::HexRgb);
+}
+
 QJsonObject itemJson(const CardTemplate::Item &item)
 {
     QJsonObject o{{u"kind"_s, nameOf(kindNames, item.kind)},
@@ -94,9 +100,9 @@ QJsonObject itemJson(const CardTemplate::Item &item)
     o.insert(u"align"_s, nameOf(horizontalNames, item.align & Qt::AlignHorizontal_Mask));
     o.insert(u"valign"_s, nameOf(verticalNames, item.align & Qt::AlignVertical_Mask));
     if (item.color != QColor(Qt::black))
-        o.insert(u"color"_s, item.color.name());
+        o.insert(u"color"_s, colourName(item.color));
     if (item.background.isValid())
-        o.insert(u"background"_s, item.background.name());
+        o.insert(u"background"_s, colourName(item.background));
     if (item.frame)
         o.insert(u"frame"_s, true);
     return o;

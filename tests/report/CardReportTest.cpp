@@ -310,6 +310,19 @@ TEST(CardTemplateTest, readsWhatItWrites)
     EXPECT_FALSE(t.background.isValid());
 }
 
+TEST(CardTemplateTest, aColourSeenThroughStaysSoWhenSaved)
+{
+    const auto read =
+        CardTemplate::fromJson(R"({"items": [{"kind": "text", "color": "#80ff0000", "background": "transparent"}]})");
+    ASSERT_TRUE(read.has_value());
+    const auto again = CardTemplate::fromJson(read->toJson());
+    ASSERT_TRUE(again.has_value());
+    ASSERT_EQ(again->items.size(), 1);
+    EXPECT_EQ(again->items.at(0).color, QColor(255, 0, 0, 128));
+    // Not a black box where nothing was painted.
+    EXPECT_EQ(again->items.at(0).background, QColor(Qt::transparent));
+}
+
 TEST(CardTemplateTest, refusesWhatIsNotACardTemplate)
 {
     const char *const broken[] = {
