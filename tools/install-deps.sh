@@ -11,6 +11,7 @@ packages=(
   libxlsxwriter-dev libminizip-dev libzint-dev libyaz-dev libshp-dev libsodium-dev
   fonts-noto-cjk postgresql sqlite3 libsqlite3-dev
   xvfb openbox xdotool imagemagick poppler-utils zbar-tools
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
