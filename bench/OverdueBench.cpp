@@ -3,6 +3,7 @@
 
 #include "LargeLibrary.h"
 
+#include "core/catalogue/Collection.h"
 #include "core/circulation/OverdueList.h"
 #include "core/db/Database.h"
 #include "core/framework/PagedResult.h"
@@ -16,14 +17,14 @@ namespace {
 
 void BM_OpenOverdueList(benchmark::State &state)
 {
-    const auto items = state.range(0) == 0 ? OverdueList::Items::Books : OverdueList::Items::Magazines;
+    const Collection &collection = state.range(0) == 0 ? Collection::books() : Collection::magazines();
     Database &db = bench::largeLibrary();
     // Later than every due date the generator gives: the whole of the open loans.
     const QDate businessDate = db.scalar(u"select max(ReturnDate) from BorrowInfo where State = '未还'"_s)
                                    .toDate()
                                    .addDays(1);
     for (auto _ : state) {
-        const OverdueList::Query q = OverdueList::overdue(items, businessDate);
+        const OverdueList::Query q = OverdueList::overdue(collection, businessDate);
         PagedResult list(db, q.select, q.params, q.order, q.rowKey);
         benchmark::DoNotOptimize(list.value(0, 0));
         state.counters["rows"] = double(list.count());

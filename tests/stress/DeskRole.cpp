@@ -4,6 +4,7 @@
 #include "RoleArguments.h"
 #include "StressLibrary.h"
 
+#include "core/catalogue/Collection.h"
 #include "core/circulation/ReservationList.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -133,14 +134,14 @@ QString DeskRole::heldOrAnyCopy()
 
 void DeskRole::cancelReservation()
 {
-    const ReservationList::Query all = ReservationList::all(ReservationList::Items::Books);
+    const ReservationList::Query all = ReservationList::all(Collection::books());
     ResultSet rows = m_db.query(all.select, all.params);
     if (rows.isEmpty())
         return;
     rows.first();
     for (int skip = m_dice.below(int(rows.count())); skip > 0; --skip)
         rows.next();
-    if (ReservationList::remove(m_db, ReservationList::Items::Books, rows.integer(u"Id")))
+    if (ReservationList::remove(m_db, Collection::books(), rows.integer(u"Id")))
         writeLine({u"CANCELLED"_s});
 }
 

@@ -1,5 +1,6 @@
 #include "InputCodeFill.h"
 
+#include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/db/Transaction.h"
 #include "core/framework/InputCodes.h"
@@ -161,9 +162,9 @@ qint64 fill(Database &db, Kinds kinds, const Progress &progress)
     const WriteCache cache(db);
     qint64 written = 0;
     if (kinds.testFlag(Kind::Books))
-        written += fillTable(db, u"BookInfo"_s, progress);
+        written += fillTable(db, Collection::books().items, progress);
     if (kinds.testFlag(Kind::Magazines))
-        written += fillTable(db, u"MagzInfo"_s, progress);
+        written += fillTable(db, Collection::magazines().items, progress);
     if (kinds.testFlag(Kind::Readers))
         written += fillTable(db, u"ReaderInfo"_s, progress);
     return written;

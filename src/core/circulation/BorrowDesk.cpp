@@ -42,11 +42,11 @@ bool exists(Database &db, const QString &select, const QVariantList &params)
 
 } // namespace
 
-BorrowDesk::BorrowDesk(Database &db, Prompt &prompt, const AppState &app, BorrowDeskTables tables)
+BorrowDesk::BorrowDesk(Database &db, Prompt &prompt, const AppState &app, const Collection &collection)
     : m_db(db)
     , m_prompt(prompt)
     , m_app(app)
-    , m_tables(std::move(tables))
+    , m_collection(collection)
 {}
 
 void BorrowDesk::setMode(Mode mode)
@@ -55,17 +55,22 @@ void BorrowDesk::setMode(Mode mode)
     clear();
 }
 
+bool BorrowDesk::worksInMode() const
+{
+    return m_mode != Mode::Renew || m_collection.renews;
+}
+
 QString BorrowDesk::TableCode() const
 {
     switch (m_mode) {
     case Mode::Renew:
-        return m_tables.renewCode;
+        return m_collection.renewLayout;
     case Mode::Return:
-        return m_tables.returnCode;
+        return m_collection.returnLayout;
     case Mode::Borrow:
         break;
     }
-    return m_tables.borrowCode;
+    return m_collection.borrowLayout;
 }
 
 void BorrowDesk::clear()
@@ -101,7 +106,7 @@ bool BorrowDesk::LoadReader(const QString &code)
 {
     resetReader();
     ResultSet r = m_db.query(u"select Code, Name, SortCode, Department, Photo, PhotoBmp, DepoSum, Isstop, "_s +
-                                 m_tables.heldCount + u" as Held from ReaderInfo where Code = ?"_s,
+                                 m_collection.heldCount + u" as Held from ReaderInfo where Code = ?"_s,
                              {code.trimmed()});
     if (r.isEmpty()) {
         // Said, so that the next card scanned does not go to a desk without a reader.
@@ -124,8 +129,8 @@ bool BorrowDesk::LoadReader(const QString &code)
     m_reader.DepoSum = r.real(u"DepoSum");
 
     ResultSet type =
-        m_db.query(u"select RenewTime, "_s + m_tables.typeCount + u" as CeQty, "_s + m_tables.typeDays +
-                       u" as LimitDay, "_s + m_tables.typeLimited + u" as IsLimit from ReaderType where Code = ?"_s,
+        m_db.query(u"select RenewTime, "_s + m_collection.typeCount + u" as CeQty, "_s + m_collection.typeDays +
+                       u" as LimitDay, "_s + m_collection.typeLimited + u" as IsLimit from ReaderType where Code = ?"_s,
                    {m_reader.SortCode});
     if (!type.isEmpty()) {
         m_typeRenewTimes = int(type.integer(u"RenewTime"));
@@ -143,7 +148,7 @@ bool BorrowDesk::LoadReader(const QString &code)
 QString BorrowDesk::itemSelect(const QString &alias) const
 {
     QString columns;
-    for (const QString &column : m_tables.itemColumns)
+    for (const QString &column : m_collection.deskColumns)
         columns += u", "_s + alias + u'.' + column;
     return columns;
 }
@@ -153,7 +158,7 @@ QString BorrowDesk::loanSelect() const
 {
     return u"select a.Code, a.Rcode, a.State, a.BorrowDate, a.ReturnDate, a.RenewDate, a.RenewTimes, a.ExceedDay,"
            " a.ExceedFund"_s +
-           itemSelect(u"b"_s) + u" from "_s + m_tables.loans + u" a left join "_s + m_tables.items +
+           itemSelect(u"b"_s) + u" from "_s + m_collection.loans + u" a left join "_s + m_collection.items +
            u" b on a.Code = b.Code"_s;
 }
 
@@ -180,9 +185,11 @@ LoanRow rowFrom(const ResultSet &rs, const QStringList &itemColumns)
 
 void BorrowDesk::loadRows()
 {
+    if (!worksInMode())
+        return;
     const QString select = loanSelect() + u" where a.Rcode = ? and a.State = '未还' order by a.BorrowDate, a.Id"_s;
     for (ResultSet rs = m_db.query(select, {m_reader.Code}); !rs.eof(); rs.next())
-        m_rows.append(rowFrom(rs, m_tables.itemColumns));
+        m_rows.append(rowFrom(rs, m_collection.deskColumns));
 }
 
 void BorrowDesk::sortRows()
@@ -224,7 +231,7 @@ bool BorrowDesk::AddDetail(const QString &code)
     case Mode::Borrow:
         return AddBorrow(b);
     case Mode::Renew:
-        return AddRenew(b);
+        return worksInMode() && AddRenew(b);
     case Mode::Return:
         return AddReturn(b);
     }
@@ -237,7 +244,7 @@ bool BorrowDesk::AddBorrow(const QString &code)
         return refuse(u"借书数量超出"_s + QString::number(m_typeCeQty) + u"本,不能再借!"_s);
     if (findRow(code) >= 0)
         return false;
-    ResultSet book = m_db.query(u"select Code, IsOut, IsLimit"_s + itemSelect(u"b"_s) + u" from "_s + m_tables.items +
+    ResultSet book = m_db.query(u"select Code, IsOut, IsLimit"_s + itemSelect(u"b"_s) + u" from "_s + m_collection.items +
                                     u" b where b.Code = ?"_s,
                                 {code});
     if (book.isEmpty())
@@ -251,18 +258,18 @@ bool BorrowDesk::AddBorrow(const QString &code)
     row.Code = book.text(u"Code");
     row.Rcode = m_reader.Code;
     row.BorrowDate = m_app.BusinessDate;
-    for (const QString &column : m_tables.itemColumns)
+    for (const QString &column : m_collection.deskColumns)
         row.item.insert(column, book.value(column));
 
-    ResultSet loan = m_db.query(u"select ReturnDate from "_s + m_tables.loans +
+    ResultSet loan = m_db.query(u"select ReturnDate from "_s + m_collection.loans +
                                     u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {row.Code});
     if (loan.isEmpty()) {
-        if (exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
+        if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
                    {row.Code, m_reader.Code}))
             return refuse(u"此书已经被他人预约,不能借出!"_s);
         // An earlier loan, or the reader's own reservation.
-        if (exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and Rcode = ?"_s,
+        if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ?"_s,
                    {row.Code, m_reader.Code}) &&
             m_prompt.question(u"这本书已经借过了,是否再借一次？"_s, u"提示！"_s,
                               Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Ok) != Prompt::Button::Ok)
@@ -298,7 +305,7 @@ std::optional<LoanRow> BorrowDesk::openLoan(const QString &code, const QString &
             refuse(u"此读者还未借出此书,请重新输入!"_s);
             return std::nullopt;
         }
-        return rowFrom(rs, m_tables.itemColumns);
+        return rowFrom(rs, m_collection.deskColumns);
     }
     ResultSet rs = m_db.query(select, {code});
     if (rs.isEmpty()) {
@@ -306,7 +313,7 @@ std::optional<LoanRow> BorrowDesk::openLoan(const QString &code, const QString &
         return std::nullopt;
     }
     // The borrower is found from the book alone.
-    const LoanRow loan = rowFrom(rs, m_tables.itemColumns);
+    const LoanRow loan = rowFrom(rs, m_collection.deskColumns);
     if (!LoadReader(loan.Rcode))
         return std::nullopt;
     return loan;
@@ -321,12 +328,12 @@ bool BorrowDesk::checkRenewal(const QString &code, const QString &reservedMessag
 QString BorrowDesk::renewalRefusal(const QString &code, const QString &reservedMessage)
 {
     ResultSet first =
-        m_db.query(u"select Rcode from "_s + m_tables.loans +
+        m_db.query(u"select Rcode from "_s + m_collection.loans +
                        u" where Code = ? and State = '预约' order by BorrowDate, Id"_s + m_db.dialect().limitClause(1),
                    {code});
     if (!first.isEmpty() && !sameCode(first.text(u"Rcode"), m_reader.Code))
         return reservedMessage;
-    ResultSet loan = m_db.query(u"select ReturnDate, RenewTimes from "_s + m_tables.loans +
+    ResultSet loan = m_db.query(u"select ReturnDate, RenewTimes from "_s + m_collection.loans +
                                     u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {code});
     if (loan.isEmpty())
@@ -356,7 +363,7 @@ void BorrowDesk::markReturn(LoanRow &row)
     row.State = kNewReturn;
     const int days = DueDate::overdueDays(row.ReturnDate, m_app.BusinessDate);
     row.ExceedDay = days;
-    row.ExceedFund = DueDate::fine(days, m_app.sysParams.*m_tables.perFine, m_app.sysParams.IfFine);
+    row.ExceedFund = DueDate::fine(days, m_app.sysParams.*m_collection.perFine, m_app.sysParams.IfFine);
     row.ReturnDate = m_app.BusinessDate;
     ++m_editQty;
     sortRows();
@@ -433,7 +440,7 @@ void BorrowDesk::DoubleClick(int row, const DueDateChooser &chooseDueDate)
         }
         return;
     case Mode::Renew:
-        if (r.State != kRenewal && checkRenewal(r.Code, u"此书已经被预约,不能续借!"_s))
+        if (worksInMode() && r.State != kRenewal && checkRenewal(r.Code, u"此书已经被预约,不能续借!"_s))
             markRenewal(r);
         return;
     case Mode::Return:
@@ -476,14 +483,14 @@ bool BorrowDesk::Confirm()
 
 QString BorrowDesk::lendRefusal(const QString &code)
 {
-    ResultSet item = m_db.query(u"select IsOut from "_s + m_tables.items + u" where Code = ?"_s, {code});
+    ResultSet item = m_db.query(u"select IsOut from "_s + m_collection.items + u" where Code = ?"_s, {code});
     if (item.isEmpty())
         return u"图书"_s + code + u"已经不存在,不能借出!"_s;
     if (item.text(u"IsOut") == u"报废")
         return u"图书"_s + code + u"已经报废,不能借出!"_s;
-    if (exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and State = '未还'"_s, {code}))
+    if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '未还'"_s, {code}))
         return u"图书"_s + code + u"已经被借出,不能借出!"_s;
-    if (exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
+    if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
                {code, m_reader.Code}))
         return u"图书"_s + code + u"已经被他人预约,不能借出!"_s;
     return {};
@@ -507,14 +514,14 @@ QString BorrowDesk::doneText(const QString &what, int done, int elsewhere) const
 
 bool BorrowDesk::reservedByReader(const QString &code)
 {
-    return exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
+    return exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
                   {code, m_reader.Code});
 }
 
 QString BorrowDesk::limitRefusal(int newLoans)
 {
     const qint64 held =
-        m_db.scalar(u"select count(*) from "_s + m_tables.loans + u" where Rcode = ? and State = '未还'"_s,
+        m_db.scalar(u"select count(*) from "_s + m_collection.loans + u" where Rcode = ? and State = '未还'"_s,
                     {m_reader.Code})
             .toLongLong();
     if (held + newLoans <= m_typeCeQty)
@@ -544,7 +551,7 @@ QString BorrowDesk::renewConfirmRefusal()
     // refusal: it is left out and said as such.
     for (const LoanRow &row : std::as_const(m_rows)) {
         if (row.State != kRenewal ||
-            !exists(m_db, u"select 1 from "_s + m_tables.loans + u" where Code = ? and Rcode = ? and State = '未还'"_s,
+            !exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '未还'"_s,
                     {row.Code, m_reader.Code}))
             continue;
         if (const QString why = renewalRefusal(row.Code, kRenewReserved); !why.isEmpty())
@@ -577,14 +584,14 @@ bool BorrowDesk::SaveBorrow()
                     writeLoan(row);
                     ++lent;
                 } else if (row.State == kReserved && !reservedByReader(row.Code)) {
-                    m_db.exec(u"insert into "_s + m_tables.loans +
+                    m_db.exec(u"insert into "_s + m_collection.loans +
                                   u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
                                   " Operator, IsPay) values (?, ?, '预约', ?, ?, 0, 0, 0, ?, ?)"_s,
                               {row.Code, m_reader.Code, row.BorrowDate, nullDate(), m_app.OperatorName, false});
                 }
             }
             // One visit, however many books.
-            m_db.exec(u"update ReaderInfo set "_s + m_tables.visits + u" = coalesce("_s + m_tables.visits +
+            m_db.exec(u"update ReaderInfo set "_s + m_collection.visits + u" = coalesce("_s + m_collection.visits +
                           u", 0) + 1, BorrowDate = ? where Code = ?"_s,
                       {m_app.BusinessDate, m_reader.Code});
             transaction.commit();
@@ -619,17 +626,17 @@ void BorrowDesk::writeLoan(const LoanRow &row)
 
 void BorrowDesk::insertLoan(const LoanRow &row)
 {
-    m_db.exec(u"delete from "_s + m_tables.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
+    m_db.exec(u"delete from "_s + m_collection.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
               {m_reader.Code, row.Code});
-    m_db.exec(u"insert into "_s + m_tables.loans +
+    m_db.exec(u"insert into "_s + m_collection.loans +
                   u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
                   " Operator, IsPay) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?)"_s,
               {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false});
-    m_db.exec(u"update "_s + m_tables.items +
+    m_db.exec(u"update "_s + m_collection.items +
                   u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
                   " where Code = ?"_s,
               {m_reader.Name, row.BorrowDate, row.Code});
-    m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
+    m_db.exec(u"update ReaderInfo set "_s + m_collection.heldCount + u" = coalesce("_s + m_collection.heldCount +
                   u", 0) + 1 where Code = ?"_s,
               {m_reader.Code});
 }
@@ -666,14 +673,14 @@ bool BorrowDesk::SaveRenew()
 bool BorrowDesk::writeRenewal(const LoanRow &row)
 {
     // A loan returned meanwhile at another desk is neither renewed nor counted.
-    const int changed = m_db.exec(u"update "_s + m_tables.loans +
+    const int changed = m_db.exec(u"update "_s + m_collection.loans +
                                       u" set RenewDate = ?, ReturnDate = ?,"
                                       " RenewTimes = coalesce(RenewTimes, 0) + 1"
                                       " where Code = ? and Rcode = ? and State = '未还'"_s,
                                   {row.RenewDate, row.ReturnDate, row.Code, m_reader.Code});
     if (changed == 0)
         return false;
-    m_db.exec(u"update "_s + m_tables.items + u" set Times = coalesce(Times, 0) + 1 where Code = ?"_s, {row.Code});
+    m_db.exec(u"update "_s + m_collection.items + u" set Times = coalesce(Times, 0) + 1 where Code = ?"_s, {row.Code});
     return true;
 }
 
@@ -703,18 +710,18 @@ bool BorrowDesk::SaveReturn()
 bool BorrowDesk::writeReturn(const LoanRow &row)
 {
     // A loan another desk already took back moves no counter a second time.
-    const int changed = m_db.exec(u"update "_s + m_tables.loans +
+    const int changed = m_db.exec(u"update "_s + m_collection.loans +
                                       u" set State = '已还', ReturnDate = ?, ExceedDay = ?, ExceedFund = ?"
                                       " where Code = ? and Rcode = ? and State = '未还'"_s,
                                   {row.ReturnDate, row.ExceedDay, row.ExceedFund, row.Code, m_reader.Code});
     if (changed == 0)
         return false;
-    m_db.exec(u"update "_s + m_tables.items + u" set IsOut = '', Borrowman = '' where Code = ?"_s, {row.Code});
-    m_db.exec(u"update ReaderInfo set "_s + m_tables.heldCount + u" = coalesce("_s + m_tables.heldCount +
+    m_db.exec(u"update "_s + m_collection.items + u" set IsOut = '', Borrowman = '' where Code = ?"_s, {row.Code});
+    m_db.exec(u"update ReaderInfo set "_s + m_collection.heldCount + u" = coalesce("_s + m_collection.heldCount +
                   u", 0) - 1 where Code = ?"_s,
               {m_reader.Code});
     if (row.ExceedDay > 0) {
-        m_db.exec(u"update ReaderInfo set "_s + m_tables.overdue + u" = coalesce("_s + m_tables.overdue +
+        m_db.exec(u"update ReaderInfo set "_s + m_collection.overdue + u" = coalesce("_s + m_collection.overdue +
                       u", 0) + 1 where Code = ?"_s,
                   {m_reader.Code});
     }
@@ -725,7 +732,7 @@ std::optional<ReservationList::Query> BorrowDesk::waitingReservations()
 {
     if (m_returned.isEmpty())
         return std::nullopt;
-    ReservationList::Query waiting = ReservationList::ofItems(m_tables.reservations, m_returned);
+    ReservationList::Query waiting = ReservationList::ofItems(m_collection, m_returned);
     if (m_db.query(waiting.select + m_db.dialect().limitClause(1), waiting.params).isEmpty())
         return std::nullopt;
     return waiting;
@@ -734,8 +741,8 @@ std::optional<ReservationList::Query> BorrowDesk::waitingReservations()
 ReservationList::Query BorrowDesk::reservations() const
 {
     if (!hasReader())
-        return ReservationList::all(m_tables.reservations);
-    return ReservationList::ofReader(m_tables.reservations, m_reader.Code);
+        return ReservationList::all(m_collection);
+    return ReservationList::ofReader(m_collection, m_reader.Code);
 }
 
 } // namespace tarvo

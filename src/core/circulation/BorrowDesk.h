@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BorrowDeskTables.h"
 #include "LoanRow.h"
 #include "ReservationList.h"
+#include "core/catalogue/Collection.h"
 
 #include <QByteArray>
 #include <QList>
@@ -42,12 +42,19 @@ public:
     // The due-date dialog: shown with the row's due date, returns the date chosen or nothing.
     using DueDateChooser = std::function<std::optional<QDate>(const QDate &current)>;
 
-    BorrowDesk(Database &db, Prompt &prompt, const AppState &app, BorrowDeskTables tables = BorrowDeskTables::books());
+    BorrowDesk(Database &db, Prompt &prompt, const AppState &app,
+               const Collection &collection = Collection::books());
+
+    const Collection &collection() const { return m_collection; }
 
     Mode mode() const { return m_mode; }
-    // F9, F10, F11: a new mode starts with an empty desk.
+    // F9, F10, F11: a new mode starts with an empty desk. A collection that is not
+    // renewed (magazines) still has the renew mode, which takes no items, shows no
+    // loans and writes nothing.
     void setMode(Mode mode);
-    // The mode's grid layout code: "Borrowinfo", "Renewinfo" or "Returninfo".
+    // Whether the mode does any work for this collection (the renew mode of magazines does not).
+    bool worksInMode() const;
+    // The mode's grid layout code, the collection's ("Borrowinfo", "Renewinfo", "Returninfo").
     QString TableCode() const;
 
     // F3: the reader and every pending row are dropped.
@@ -137,7 +144,7 @@ private:
     Database &m_db;
     Prompt &m_prompt;
     const AppState &m_app;
-    BorrowDeskTables m_tables;
+    const Collection &m_collection;
 
     Mode m_mode = Mode::Borrow;
     Reader m_reader;

@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Prompt.h"
+#include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/FailureReason.h"
@@ -23,11 +24,11 @@ double roundMoney(double amount)
 
 } // namespace
 
-FineDesk::FineDesk(Database &db, Prompt &prompt, const SysParams &params, Items items)
+FineDesk::FineDesk(Database &db, Prompt &prompt, const SysParams &params, const Collection &collection)
     : m_db(db)
     , m_prompt(prompt)
     , m_params(params)
-    , m_items(items)
+    , m_collection(collection)
 {}
 
 bool FineDesk::loadReader(const QString &code)
@@ -53,11 +54,13 @@ bool FineDesk::loadReader(const QString &code)
 
 void FineDesk::reloadFines()
 {
-    const bool books = m_items == Items::Books;
+    QString issue;
+    for (const QString &column : m_collection.issueColumns)
+        issue += u"b."_s + column + u", "_s;
     m_fines =
-        m_db.query(u"select a.Id, a.Code, b.Name, "_s + (books ? QString() : u"b.Orderyear, b.PeriodNo, "_s) +
-                       u"a.BorrowDate, a.ReturnDate, a.ExceedDay, a.ExceedFund from "_s +
-                       (books ? u"BorrowInfo a left join BookInfo b"_s : u"BorrowInfo1 a left join MagzInfo b"_s) +
+        m_db.query(u"select a.Id, a.Code, b.Name, "_s + issue +
+                       u"a.BorrowDate, a.ReturnDate, a.ExceedDay, a.ExceedFund from "_s + m_collection.loans +
+                       u" a left join "_s + m_collection.items + u" b"_s +
                        u" on a.Code = b.Code where a.Rcode = ? and a.State = '已还'"
                        " and (a.IsPay = ? or a.IsPay is null) and a.ExceedFund <> 0 order by a.ReturnDate, a.Id"_s,
                    {m_reader->Code, false});
@@ -72,13 +75,13 @@ bool FineDesk::select(qsizetype row)
     s.Id = m_fines.integer(u"Id");
     s.Code = m_fines.text(u"Code");
     s.Name = m_fines.text(u"Name");
-    if (m_items == Items::Magazines) {
+    if (m_fines.hasField(u"Orderyear")) {
         s.Orderyear = m_fines.text(u"Orderyear");
         s.PeriodNo = m_fines.text(u"PeriodNo");
     }
     s.ExceedDay = m_fines.real(u"ExceedDay");
     // Offered at today's daily fine; the stored amount is only shown in the list.
-    s.Price = m_items == Items::Books ? m_params.PerFine : m_params.PerFine1;
+    s.Price = m_params.*m_collection.perFine;
     s.ExceedFund = roundMoney(s.ExceedDay * s.Price);
     s.RealFund = s.ExceedFund;
     m_selection = s;
@@ -121,7 +124,7 @@ FineDesk::CollectResult FineDesk::collect()
         Transaction transaction(m_db);
         // Only an unpaid fine of this reader changes: a fine collected meanwhile at
         // another desk changes no row and is not taken twice.
-        changed = m_db.exec(u"update "_s + (m_items == Items::Books ? u"BorrowInfo"_s : u"BorrowInfo1"_s) +
+        changed = m_db.exec(u"update "_s + m_collection.loans +
                                 u" set IsPay = ?, ExceedFund = ? where Id = ? and Rcode = ? and State = '已还'"
                                 " and (IsPay = ? or IsPay is null)"_s,
                             {true, paid, m_selection->Id, m_reader->Code, false});

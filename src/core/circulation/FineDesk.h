@@ -9,6 +9,7 @@ namespace tarvo {
 
 class Database;
 class Prompt;
+struct Collection;
 struct SysParams;
 
 // 罚款管理: collecting the fines of a reader's late returns. A fine is a returned
@@ -17,8 +18,6 @@ struct SysParams;
 class FineDesk
 {
 public:
-    enum class Items { Books, Magazines };
-
     struct Reader
     {
         QString Code;
@@ -47,7 +46,7 @@ public:
 
     enum class CollectResult { Collected, Refused, AlreadyCollected, Failed };
 
-    FineDesk(Database &db, Prompt &prompt, const SysParams &params, Items items);
+    FineDesk(Database &db, Prompt &prompt, const SysParams &params, const Collection &collection);
 
     // Loads the reader and the unpaid fines; "没有此读者,请重新输入!" when unknown.
     // A new reader starts a new running total and has nothing selected.
@@ -81,7 +80,7 @@ private:
     Database &m_db;
     Prompt &m_prompt;
     const SysParams &m_params;
-    Items m_items;
+    const Collection &m_collection;
     std::optional<Reader> m_reader;
     ResultSet m_fines;
     std::optional<Selection> m_selection;

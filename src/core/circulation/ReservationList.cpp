@@ -1,5 +1,6 @@
 #include "ReservationList.h"
 
+#include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/framework/SqlCondition.h"
 
@@ -9,57 +10,50 @@ namespace tarvo::ReservationList {
 
 namespace {
 
-QString loanTable(Items items)
+Query reservations(const Collection &collection, const QString &condition, const QVariantList &params)
 {
-    return items == Items::Books ? u"BorrowInfo"_s : u"BorrowInfo1"_s;
-}
-
-Query reservations(Items items, const QString &condition, const QVariantList &params)
-{
-    const bool books = items == Items::Books;
     QString select = u"select a.Id, a.Code, b.Name as BookName, a.Rcode, c.Name as ReaderName, a.BorrowDate"_s;
-    if (!books)
-        select += u", b.Orderyear, b.PeriodNo"_s;
-    select += u" from "_s + loanTable(items) + u" a left join "_s + (books ? u"BookInfo"_s : u"MagzInfo"_s)
-              + u" b on a.Code = b.Code left join ReaderInfo c on a.Rcode = c.Code where a.State = '预约'"_s
+    for (const QString &column : collection.issueColumns)
+        select += u", b."_s + column;
+    select += u" from "_s + collection.loans + u" a left join "_s + collection.items + u" b on a.Code = b.Code left join ReaderInfo c on a.Rcode = c.Code where a.State = '预约'"_s
               + condition + u" order by a.BorrowDate, a.Id"_s;
     return {select, params};
 }
 
 } // namespace
 
-Query all(Items items)
+Query all(const Collection &collection)
 {
-    return reservations(items, {}, {});
+    return reservations(collection, {}, {});
 }
 
-Query matching(Items items, const QString &text)
+Query matching(const Collection &collection, const QString &text)
 {
-    return reservations(items, u" and (a.Code = ? or b.Name like ? escape '\\')"_s,
+    return reservations(collection, u" and (a.Code = ? or b.Name like ? escape '\\')"_s,
                         {text, SqlCondition::containsPattern(text)});
 }
 
-Query ofReader(Items items, const QString &readerCode)
+Query ofReader(const Collection &collection, const QString &readerCode)
 {
-    return reservations(items, u" and a.Rcode = ?"_s, {readerCode});
+    return reservations(collection, u" and a.Rcode = ?"_s, {readerCode});
 }
 
-Query ofItems(Items items, const QStringList &codes)
+Query ofItems(const Collection &collection, const QStringList &codes)
 {
     if (codes.isEmpty())
-        return reservations(items, u" and 1 = 0"_s, {});
+        return reservations(collection, u" and 1 = 0"_s, {});
     QStringList marks;
     QVariantList params;
     for (const QString &code : codes) {
         marks << u"?"_s;
         params << code;
     }
-    return reservations(items, u" and a.Code in ("_s + marks.join(u", "_s) + u')', params);
+    return reservations(collection, u" and a.Code in ("_s + marks.join(u", "_s) + u')', params);
 }
 
-bool remove(Database &db, Items items, qint64 id)
+bool remove(Database &db, const Collection &collection, qint64 id)
 {
-    return db.exec(u"delete from "_s + loanTable(items) + u" where Id = ? and State = '预约'"_s, {id}) > 0;
+    return db.exec(u"delete from "_s + collection.loans + u" where Id = ? and State = '预约'"_s, {id}) > 0;
 }
 
 } // namespace tarvo::ReservationList

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace tarvo::gui {
 
 TFrmBookDest::TFrmBookDest(WindowContext &context, QWidget *parent)
-    : TFrmDestBase(context, ReservationList::Items::Books, u"FrmBookDest"_s, parent)
+    : TFrmDestBase(context, Collection::books(), u"FrmBookDest"_s, parent)
 {
 }
 

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace tarvo::gui {
 
 TFrmBookExceedList::TFrmBookExceedList(WindowContext &context, QWidget *parent)
-    : TFrmExceedListBase(context, OverdueList::Items::Books, parent)
+    : TFrmExceedListBase(context, Collection::books(), parent)
 {
     setObjectName(u"FrmBookExceedList"_s);
     setWindowTitle(u"图书逾期未还"_s);

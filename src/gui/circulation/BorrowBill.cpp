@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace tarvo::gui {
 
 TFrmBorrowBill::TFrmBorrowBill(WindowContext &context, QWidget *parent)
-    : TMDIBase(context, BorrowDeskTables::books(), parent)
+    : TMDIBase(context, Collection::books(), parent)
 {
     setObjectName(u"FrmBorrowBill"_s);
     setWindowTitle(u"借还图书"_s);

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::gui {
 
-TFrmDestBase::TFrmDestBase(WindowContext &context, ReservationList::Items items, const QString &formName,
+TFrmDestBase::TFrmDestBase(WindowContext &context, const Collection &collection, const QString &formName,
                            QWidget *parent)
     : TFrmBaseD(context, parent)
     , EditCode(new QLineEdit(this))
@@ -26,9 +26,9 @@ TFrmDestBase::TFrmDestBase(WindowContext &context, ReservationList::Items items,
     , BtDelete(new QPushButton(u"删除记录"_s, this))
     , BtClose(new QPushButton(u"关闭"_s, this))
     , BtLook(new QPushButton(u"联系信息"_s, this))
-    , m_items(items)
+    , m_collection(collection)
 {
-    const bool books = items == ReservationList::Items::Books;
+    const bool books = collection.isBooks();
     // The form name finds the grid's layout.
     setObjectName(formName);
     setWindowTitle(u"预约记录"_s);
@@ -65,7 +65,7 @@ TFrmDestBase::TFrmDestBase(WindowContext &context, ReservationList::Items items,
     connect(DBGridEh1, &DataGrid::rowActivated, this, &TFrmDestBase::BtLookClick);
     connect(BtClose, &QPushButton::clicked, this, &TFrmDestBase::close);
 
-    SetQuery(ReservationList::all(items));
+    SetQuery(ReservationList::all(collection));
 }
 
 TFrmDestBase::~TFrmDestBase()
@@ -102,7 +102,7 @@ int TFrmDestBase::currentRow() const
 
 void TFrmDestBase::EditCodeReturn()
 {
-    SetQuery(ReservationList::matching(m_items, EditCode->text()));
+    SetQuery(ReservationList::matching(m_collection, EditCode->text()));
 }
 
 void TFrmDestBase::BtDeleteClick()
@@ -113,7 +113,7 @@ void TFrmDestBase::BtDeleteClick()
     Guarded(prompt(), [&] {
         ResultSet &rs = AdoqDest->result();
         rs.setPosition(row);
-        ReservationList::remove(db(), m_items, rs.integer(u"Id"));
+        ReservationList::remove(db(), m_collection, rs.integer(u"Id"));
         rs.requery();
         DBGridEh1->rowsChanged();
         DBGridEh1->setCurrentRow(qMin<int>(row, int(rs.count()) - 1));

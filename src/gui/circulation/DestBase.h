@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/circulation/ReservationList.h"
+#include "core/catalogue/Collection.h"
 #include "gui/framework/BaseD.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ class TFrmDestBase : public TFrmBaseD
 {
     Q_OBJECT
 public:
-    TFrmDestBase(WindowContext &context, ReservationList::Items items, const QString &formName,
+    TFrmDestBase(WindowContext &context, const Collection &collection, const QString &formName,
                  QWidget *parent = nullptr);
     ~TFrmDestBase() override;
 
@@ -44,7 +45,7 @@ private:
     void BtLookClick();
     int currentRow() const;
 
-    ReservationList::Items m_items;
+    const Collection &m_collection;
     std::unique_ptr<ResultSetRows> AdoqDest;
 };
 

@@ -16,15 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::gui {
 
-TFrmExceedListBase::TFrmExceedListBase(WindowContext &context, OverdueList::Items items, QWidget *parent)
+TFrmExceedListBase::TFrmExceedListBase(WindowContext &context, const Collection &collection, QWidget *parent)
     : TFrmBaseD(context, parent)
     , DBGridEh1(new DataGrid(this))
     , BtLook(new QPushButton(u"联系"_s, this))
     , BtClose(new QPushButton(u"关闭"_s, this))
-    , m_items(items)
+    , m_collection(collection)
 {
     // Wide enough for every column: the frame takes its size from the window.
-    setMinimumSize(items == OverdueList::Items::Books ? 470 : 560, 300);
+    setMinimumSize(collection.isBooks() ? 470 : 560, 300);
     DBGridEh1->setObjectName(u"DBGridEh1"_s);
     BtLook->setObjectName(u"BtLook"_s);
     BtClose->setObjectName(u"BtClose"_s);
@@ -56,7 +56,7 @@ void TFrmExceedListBase::InitForm()
     paint(this, QColor(242, 228, 185));
     DBGridEh1->setHeaderColour(QColor(255, 216, 134));
     Guarded(prompt(), [this] {
-        const OverdueList::Query q = OverdueList::overdue(m_items, state().BusinessDate);
+        const OverdueList::Query q = OverdueList::overdue(m_collection, state().BusinessDate);
         AdoqDest = std::make_unique<PagedResult>(db(), q.select, q.params, q.order, q.rowKey);
         DBGridEh1->setRows(AdoqDest.get(), AdoqDest->fieldNames());
         DBGridEh1->setColumns(CirculationColumns(db(), objectName(), AdoqDest->fieldNames()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/circulation/OverdueList.h"
+#include "core/catalogue/Collection.h"
 #include "gui/framework/BaseD.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ class TFrmExceedListBase : public TFrmBaseD
 {
     Q_OBJECT
 public:
-    TFrmExceedListBase(WindowContext &context, OverdueList::Items items, QWidget *parent = nullptr);
+    TFrmExceedListBase(WindowContext &context, const Collection &collection, QWidget *parent = nullptr);
     ~TFrmExceedListBase() override;
 
     DataGrid *grid() const { return DBGridEh1; }
@@ -36,7 +37,7 @@ protected:
 private:
     void BtLookClick();
 
-    OverdueList::Items m_items;
+    const Collection &m_collection;
     std::unique_ptr<PagedResult> AdoqDest;
 };
 

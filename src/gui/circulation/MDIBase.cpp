@@ -75,7 +75,7 @@ QRadioButton *modeButton(QWidget *parent, const QString &name, const QString &ca
 
 } // namespace
 
-TMDIBase::TMDIBase(WindowContext &context, BorrowDeskTables tables, QWidget *parent)
+TMDIBase::TMDIBase(WindowContext &context, const Collection &collection, QWidget *parent)
     : TFrmBaseD(context, parent)
     , Panel5(new QToolBar(this))
     , Panel2(new QWidget(this))
@@ -83,8 +83,8 @@ TMDIBase::TMDIBase(WindowContext &context, BorrowDeskTables tables, QWidget *par
     , DBGrid1(new DataGrid(this))
     , PopupMenu1(new QMenu(this))
     , Panel6(new QWidget(this))
-    , m_desk(context.db, context.prompt, context.state, tables)
-    , m_rows(std::make_unique<LoanGridRows>(m_desk.rows(), tables.itemColumns))
+    , m_desk(context.db, context.prompt, context.state, collection)
+    , m_rows(std::make_unique<LoanGridRows>(m_desk.rows(), collection.deskColumns))
 {
     resize(800, 560);
 

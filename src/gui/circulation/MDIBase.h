@@ -26,7 +26,7 @@ class TMDIBase : public TFrmBaseD
 {
     Q_OBJECT
 public:
-    TMDIBase(WindowContext &context, BorrowDeskTables tables, QWidget *parent = nullptr);
+    TMDIBase(WindowContext &context, const Collection &collection, QWidget *parent = nullptr);
     ~TMDIBase() override;
 
     QString HelpTopic;

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace tarvo::gui {
 
 TFrmMagzDest::TFrmMagzDest(WindowContext &context, QWidget *parent)
-    : TFrmDestBase(context, ReservationList::Items::Magazines, u"FrmMagzDest"_s, parent)
+    : TFrmDestBase(context, Collection::magazines(), u"FrmMagzDest"_s, parent)
 {
 }
 

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace tarvo::gui {
 
 TFrmReaderFine::TFrmReaderFine(WindowContext &context, QWidget *parent)
-    : TFrmReaderFineBase(context, FineDesk::Items::Books, u"FrmReaderFine"_s, parent)
+    : TFrmReaderFineBase(context, Collection::books(), u"FrmReaderFine"_s, parent)
 {
 }
 

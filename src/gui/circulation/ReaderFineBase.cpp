@@ -43,7 +43,7 @@ QString number(double value)
 }
 } // namespace
 
-TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, FineDesk::Items items, const QString &formName,
+TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, const Collection &collection, const QString &formName,
                                        QWidget *parent)
     : TFrmBaseD(context, parent)
     , Panel3(new QWidget(this))
@@ -66,9 +66,9 @@ TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, FineDesk::Items i
     , EditTotal(box(this, u"EditTotal"_s))
     , BtSave(new QPushButton(u"罚款(&O)"_s, this))
     , BtCancel(new QPushButton(u"退出(&C)"_s, this))
-    , m_desk(context.db, context.prompt, context.state.sysParams, items)
+    , m_desk(context.db, context.prompt, context.state.sysParams, collection)
 {
-    const bool books = items == FineDesk::Items::Books;
+    const bool books = collection.isBooks();
     setObjectName(formName);
     setWindowTitle(u"罚款管理"_s);
     resize(books ? 660 : 720, 520);

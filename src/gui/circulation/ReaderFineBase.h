@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/circulation/FineDesk.h"
+#include "core/catalogue/Collection.h"
 #include "gui/framework/BaseD.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ class TFrmReaderFineBase : public TFrmBaseD
 {
     Q_OBJECT
 public:
-    TFrmReaderFineBase(WindowContext &context, FineDesk::Items items, const QString &formName,
+    TFrmReaderFineBase(WindowContext &context, const Collection &collection, const QString &formName,
                        QWidget *parent = nullptr);
     ~TFrmReaderFineBase() override;
 

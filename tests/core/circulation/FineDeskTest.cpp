@@ -1,3 +1,4 @@
+#include "core/catalogue/Collection.h"
 #include "core/circulation/FineDesk.h"
 #include "core/app/AppState.h"
 #include "core/db/Database.h"
@@ -11,12 +12,12 @@ using namespace tarvo;
 
 namespace {
 
-using Items = FineDesk::Items;
-
 // The same rules over the book and the magazine loan table.
-class FineDeskTest : public test::DatabaseTest, public ::testing::WithParamInterface<Items>
+class FineDeskTest : public test::DatabaseTest, public ::testing::WithParamInterface<const Collection *>
 {
 protected:
+    const Collection &collection() const { return *GetParam(); }
+
     void SetUp() override
     {
         DatabaseTest::SetUp();
@@ -29,8 +30,8 @@ protected:
         db().exec(u"insert into "_s + itemTable() + u" (Code, Name) values ('B1', '红楼梦'), ('B2', '水浒传')"_s);
     }
 
-    QString loanTable() const { return GetParam() == Items::Books ? u"BorrowInfo"_s : u"BorrowInfo1"_s; }
-    QString itemTable() const { return GetParam() == Items::Books ? u"BookInfo"_s : u"MagzInfo"_s; }
+    QString loanTable() const { return collection().loans; }
+    QString itemTable() const { return collection().items; }
 
     qint64 returned(const QString &copy, const QString &reader, double days, double fund, bool paid = false,
                     const QString &state = u"已还"_s)
@@ -62,7 +63,7 @@ TEST_P(FineDeskTest, DeductionIsWaivedAndTheRestCollectedAndTotalled)
 {
     const qint64 first = returned(u"B1"_s, u"R1"_s, 4, 0.40);
     const qint64 second = returned(u"B2"_s, u"R1"_s, 2, 0.20);
-    FineDesk desk(db(), prompt, params, GetParam());
+    FineDesk desk(db(), prompt, params, collection());
     ASSERT_TRUE(desk.loadReader(u" R1 "_s));
     ASSERT_EQ(listed(desk), (QStringList{u"B1"_s, u"B2"_s}));
 
@@ -93,7 +94,7 @@ TEST_P(FineDeskTest, AmountDueFollowsTodaysDailyFine)
 {
     returned(u"B1"_s, u"R1"_s, 4, 0.40);
     params.PerFine = params.PerFine1 = 0.25;
-    FineDesk desk(db(), prompt, params, GetParam());
+    FineDesk desk(db(), prompt, params, collection());
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
     ASSERT_TRUE(desk.select(0));
     EXPECT_DOUBLE_EQ(desk.selection()->ExceedFund, 1.00);
@@ -106,14 +107,14 @@ TEST_P(FineDeskTest, ListsOnlyTheReadersUnpaidFines)
     returned(u"B2"_s, u"R1"_s, 3, 0);                      // returned while fines were off
     returned(u"B2"_s, u"R2"_s, 3, 0.30);                   // another reader's
     returned(u"B2"_s, u"R1"_s, 0, 0.30, false, u"预约"_s); // not a returned loan
-    FineDesk desk(db(), prompt, params, GetParam());
+    FineDesk desk(db(), prompt, params, collection());
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
     EXPECT_EQ(listed(desk), QStringList{u"B1"_s});
 }
 
 TEST_P(FineDeskTest, UnknownReaderAndMissingFineAreRefused)
 {
-    FineDesk desk(db(), prompt, params, GetParam());
+    FineDesk desk(db(), prompt, params, collection());
     EXPECT_EQ(desk.collect(), FineDesk::CollectResult::Refused);
     EXPECT_FALSE(desk.loadReader(u"R9"_s));
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
@@ -127,7 +128,7 @@ TEST_P(FineDeskTest, UnknownReaderAndMissingFineAreRefused)
 TEST_P(FineDeskTest, AFailedReaderLoadDropsTheReaderAndTheChosenFine)
 {
     returned(u"B1"_s, u"R1"_s, 4, 0.40);
-    FineDesk desk(db(), prompt, params, GetParam());
+    FineDesk desk(db(), prompt, params, collection());
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
     ASSERT_TRUE(desk.select(0));
     EXPECT_FALSE(desk.loadReader(u"R9"_s));
@@ -142,13 +143,13 @@ TEST_P(FineDeskTest, AFailedReaderLoadDropsTheReaderAndTheChosenFine)
 TEST_P(FineDeskTest, FineCollectedAtAnotherDeskIsReportedNotTakenAgain)
 {
     const qint64 id = returned(u"B1"_s, u"R1"_s, 4, 0.40);
-    FineDesk here(db(), prompt, params, GetParam());
+    FineDesk here(db(), prompt, params, collection());
     ASSERT_TRUE(here.loadReader(u"R1"_s));
     ASSERT_TRUE(here.select(0));
 
     std::unique_ptr<Database> other = fresh->openAnother();
     test::ScriptedPrompt otherPrompt;
-    FineDesk there(*other, otherPrompt, params, GetParam());
+    FineDesk there(*other, otherPrompt, params, collection());
     ASSERT_TRUE(there.loadReader(u"R1"_s));
     ASSERT_TRUE(there.select(0));
     ASSERT_TRUE(there.applyDeduction(2));
@@ -162,8 +163,8 @@ TEST_P(FineDeskTest, FineCollectedAtAnotherDeskIsReportedNotTakenAgain)
     EXPECT_TRUE(here.fines().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Loans, FineDeskTest, ::testing::Values(Items::Books, Items::Magazines),
-                         [](const auto &info) { return info.param == Items::Books ? "Books" : "Magazines"; });
+INSTANTIATE_TEST_SUITE_P(Loans, FineDeskTest, ::testing::Values(&Collection::books(), &Collection::magazines()),
+                         [](const auto &info) { return info.param->isBooks() ? "Books" : "Magazines"; });
 
 // Deductions that would leave less than nothing, or add to the fine, are refused.
 struct Deduction
@@ -186,7 +187,7 @@ TEST_P(FineDeductionTest, DeductionStaysWithinTheAmountDue)
     SysParams params;
     params.PerFine = 0.10;
     test::ScriptedPrompt prompt;
-    FineDesk desk(db(), prompt, params, FineDesk::Items::Books);
+    FineDesk desk(db(), prompt, params, Collection::books());
     ASSERT_TRUE(desk.loadReader(u"R1"_s));
     ASSERT_TRUE(desk.select(0));
     EXPECT_EQ(desk.applyDeduction(GetParam().days), GetParam().accepted);

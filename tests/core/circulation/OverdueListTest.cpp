@@ -1,3 +1,4 @@
+#include "core/catalogue/Collection.h"
 #include "core/circulation/OverdueList.h"
 #include "core/db/Database.h"
 #include "core/framework/PagedResult.h"
@@ -10,31 +11,30 @@ using namespace tarvo;
 
 namespace {
 
-using Items = OverdueList::Items;
-
-class OverdueListTest : public test::DatabaseTest, public ::testing::WithParamInterface<Items>
+class OverdueListTest : public test::DatabaseTest, public ::testing::WithParamInterface<const Collection *>
 {
 protected:
+    const Collection &collection() const { return *GetParam(); }
+
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        const bool books = GetParam() == Items::Books;
         db().exec(u"insert into ReaderInfo (Code, Name) values ('R1', '张三'), ('R2', '李四')"_s);
-        db().exec(u"insert into "_s + (books ? u"BookInfo"_s : u"MagzInfo"_s)
+        db().exec(u"insert into "_s + collection().items
                   + u" (Code, Name) values ('B1', '红楼梦'), ('B2', '水浒传'), ('B3', '西游记'), ('B4', '三国演义')"_s);
     }
 
     void loan(const QString &copy, const QString &reader, const QString &state, const QDate &due)
     {
-        db().exec(u"insert into "_s + (GetParam() == Items::Books ? u"BorrowInfo"_s : u"BorrowInfo1"_s)
+        db().exec(u"insert into "_s + (collection().loans)
                       + u" (Code, Rcode, State, BorrowDate, ReturnDate) values (?, ?, ?, ?, ?)"_s,
                   {copy, reader, state, QDate(2024, 2, 1), due});
     }
     QStringList listed(const QDate &businessDate)
     {
-        const OverdueList::Query q = OverdueList::overdue(GetParam(), businessDate);
+        const OverdueList::Query q = OverdueList::overdue(collection(), businessDate);
         PagedResult rows(db(), q.select, q.params, q.order, q.rowKey);
         QStringList out;
         for (qsizetype r = 0; r < rows.count(); ++r)
@@ -57,12 +57,12 @@ TEST_P(OverdueListTest, DueBeforeTheBusinessDateIsListedDueOnItIsNot)
 
 TEST_P(OverdueListTest, MagazinesCarryTheirIssue)
 {
-    const OverdueList::Query q = OverdueList::overdue(GetParam(), QDate(2024, 3, 5));
+    const OverdueList::Query q = OverdueList::overdue(collection(), QDate(2024, 3, 5));
     PagedResult rows(db(), q.select, q.params, q.order, q.rowKey);
-    EXPECT_EQ(rows.fieldIndex(u"PeriodNo"_s) >= 0, GetParam() == Items::Magazines);
+    EXPECT_EQ(rows.fieldIndex(u"PeriodNo"_s) >= 0, !collection().isBooks());
 }
 
-INSTANTIATE_TEST_SUITE_P(Loans, OverdueListTest, ::testing::Values(Items::Books, Items::Magazines),
-                         [](const auto &info) { return info.param == Items::Books ? "Books" : "Magazines"; });
+INSTANTIATE_TEST_SUITE_P(Loans, OverdueListTest, ::testing::Values(&Collection::books(), &Collection::magazines()),
+                         [](const auto &info) { return info.param->isBooks() ? "Books" : "Magazines"; });
 
 } // namespace
