@@ -85,6 +85,15 @@ TEST(ConnectionConfigFile, missingIniGivesNothing)
     EXPECT_FALSE(readConnectionConfig(folder.path()).has_value());
 }
 
+// An option value that would read as a further setting to libpq is left out.
+TEST(PgUriTest, anOptionThatWouldSmuggleInSettingsIsLeftOut)
+{
+    const PgUri uri = PgUri::parse(
+        u"postgresql://lib@db.local/tarvo?application_name=a%3Bpassword%3Dsecret&sslmode=disable&x=a%20b"_s);
+    EXPECT_EQ(uri.options, u"sslmode=disable"_s);
+    EXPECT_TRUE(uri.password.isEmpty());
+}
+
 TEST(PgUriTest, readsEveryPartAndHidesThePassword)
 {
     const PgUri uri = PgUri::parse(u"postgresql://lib%40desk:p%2Fw@db.local:5433/tarvo?sslmode=disable"_s);

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -40,6 +42,19 @@ QString withEncodedUserInfo(const QString &uri)
     return uri.left(from) + rebuilt + uri.mid(at);
 }
 
+// Qt hands the options to libpq as "key=value key=value" without quoting: a value
+// with a ';', a space, a quote or a backslash would be read as further settings (a
+// password among them), so such an option is left out.
+bool isPlainOption(const QString &key, const QString &value)
+{
+    const auto plain = [](const QString &text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c == u';' || c == u'=' || c == u'\'' || c == u'\\' || c.isSpace() || c.unicode() < 0x20;
+        });
+    };
+    return !key.isEmpty() && plain(key) && plain(value);
+}
+
 } // namespace
 
 PgUri PgUri::parse(const QString &uri)
@@ -65,7 +80,7 @@ PgUri PgUri::parse(const QString &uri)
             result.password = value;
         else if (key == u"dbname")
             result.database = value;
-        else
+        else if (isPlainOption(key, value))
             options << key + u'=' + value;
     }
     result.options = options.join(u';');
