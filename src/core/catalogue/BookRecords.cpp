@@ -1,23 +1,17 @@
 #include "BookRecords.h"
 
+#include "CatalogueRules.h"
+#include "Collection.h"
 #include "Isbn.h"
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/framework/EditRecord.h"
-#include "core/framework/InputCodes.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tarvo::BookRecords {
 
 namespace {
-
-bool exists(Database &db, const QString &select, const QVariantList &params)
-{
-    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
-}
-
-const QStringList kMoneyFields{u"BookPrice"_s, u"AvePrice"_s};
 
 QString inList(qsizetype n)
 {
@@ -29,18 +23,13 @@ QString inList(qsizetype n)
 
 QString storedCode(const EditRecord &record)
 {
-    return record.mode() == EditRecord::Mode::Edit ? record.snapshot().loaded.value(u"code"_s).toString() : QString();
+    return CatalogueRules::storedCode(record);
 }
 
 bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString &exceptCode)
 {
     const QString c = code.trimmed();
-    if (c.isEmpty())
-        return true;
-    const bool taken = exceptCode.isEmpty()
-                           ? exists(db, u"select 1 from BookInfo where Code = ?"_s, {c})
-                           : exists(db, u"select 1 from BookInfo where Code = ? and Code <> ?"_s, {c, exceptCode});
-    if (!taken)
+    if (c.isEmpty() || !CatalogueRules::codeTaken(db, Collection::books(), c, exceptCode))
         return true;
     prompt.info(u"该图书已有重码！请重新录入"_s);
     return false;
@@ -48,8 +37,7 @@ bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString 
 
 bool checkClass(Database &db, Prompt &prompt, const QString &sortCode)
 {
-    const QString c = sortCode.trimmed();
-    if (!c.isEmpty() && exists(db, u"select 1 from Type where SortCode = ?"_s, {c}))
+    if (CatalogueRules::classExists(db, sortCode.trimmed()))
         return true;
     prompt.info(u"无此分类号!"_s);
     return false;
@@ -123,16 +111,7 @@ const QStringList &copyFields()
 
 void copyDescription(EditRecord &record, const ResultSet &sources, qsizetype row)
 {
-    for (const QString &field : copyFields()) {
-        const int column = sources.fieldIndex(field);
-        if (column < 0)
-            continue;
-        const QVariant value = sources.at(row, column);
-        if (kMoneyFields.contains(field, Qt::CaseInsensitive))
-            record.setValue(field, value.isNull() ? QVariant() : QVariant(value.toDouble()));
-        else
-            record.setValue(field, value);
-    }
+    CatalogueRules::copyFields(record, sources, row, copyFields());
 }
 
 bool copySaved(Database &db, BookTable table, qint64 id, EditRecord &record)
@@ -164,13 +143,7 @@ Refusal CheckData(Database &db, Prompt &prompt, BookTable table, const EditRecor
 
 void fillInputCodes(EditRecord &record)
 {
-    const QString name = record.text(u"Name"_s);
-    if (name.isEmpty())
-        return;
-    const InputCodes codes = MakeInputCodes(name);
-    record.setValue(u"Py"_s, codes.Py);
-    record.setValue(u"Wb"_s, codes.Wb);
-    record.setValue(u"Wbh"_s, codes.Wbh);
+    CatalogueRules::fillInputCodes(record);
 }
 
 void BeforeSave(Database &db, BookTable table, EditRecord &record)
@@ -179,11 +152,7 @@ void BeforeSave(Database &db, BookTable table, EditRecord &record)
     if (table != BookTable::Catalogue)
         return;
     if (record.mode() == EditRecord::Mode::Edit) {
-        // The number as stored: the copy's loans and reservations follow a new number.
-        const QString stored = storedCode(record);
-        const QString code = record.text(u"Code"_s);
-        if (!stored.isEmpty() && stored != code)
-            db.exec(u"update BorrowInfo set Code = ? where Code = ?"_s, {code, stored});
+        CatalogueRules::moveLoans(db, Collection::books(), record);
         return;
     }
     record.zeroIfEmpty({u"Times"_s});

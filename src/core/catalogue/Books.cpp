@@ -1,5 +1,7 @@
 #include "Books.h"
 
+#include "CatalogueRules.h"
+#include "Collection.h"
 #include "Isbn.h"
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
@@ -10,13 +12,6 @@ using namespace Qt::StringLiterals;
 namespace tarvo::Books {
 
 namespace {
-
-// The title contains the text, or one of its input codes begins with it.
-SqlCondition nameOrInitials(const QString &text)
-{
-    return SqlCondition().anyOf({SqlCondition().contains(u"Name"_s, text), SqlCondition().beginsWith(u"Py"_s, text),
-                                 SqlCondition().beginsWith(u"Wb"_s, text), SqlCondition().beginsWith(u"Wbh"_s, text)});
-}
 
 // An ISBN is found with or without its hyphens.
 SqlCondition isbnContains(const QString &typed)
@@ -29,15 +24,6 @@ SqlCondition isbnContains(const QString &typed)
         return SqlCondition().contains(u"replace(BookIsbn, '-', '')"_s, compact);
     return SqlCondition().anyOf({SqlCondition().contains(u"BookIsbn"_s, isbn),
                                  SqlCondition().contains(u"replace(BookIsbn, '-', '')"_s, compact)});
-}
-
-SqlCondition stateCondition(const QString &state)
-{
-    if (state == u"在馆")
-        return SqlCondition().fixed(u"(IsOut is null or (IsOut <> '外借' and IsOut <> '报废'))"_s);
-    if (state == u"外借" || state == u"报废")
-        return SqlCondition().equals(u"IsOut"_s, state);
-    return {};
 }
 
 } // namespace
@@ -97,7 +83,7 @@ SqlCondition searchCondition(const SearchInput &in, const QDate &businessDate, i
     SqlCondition c;
     c.contains(u"Code"_s, in.code.trimmed());
     if (!in.name.trimmed().isEmpty())
-        c.also(nameOrInitials(in.name.trimmed()));
+        c.also(CatalogueRules::titleOrInitials(in.name.trimmed()));
     c.contains(u"YName"_s, in.yName.trimmed())
         .contains(u"Scode"_s, in.scode.trimmed())
         .contains(u"Publisher"_s, in.publisher.trimmed())
@@ -106,7 +92,7 @@ SqlCondition searchCondition(const SearchInput &in, const QDate &businessDate, i
         .contains(u"Writer"_s, in.writer.trimmed())
         .contains(u"Translator"_s, in.translator.trimmed())
         .equals(u"BookPosi"_s, in.bookPosi.trimmed())
-        .also(stateCondition(in.state.trimmed()))
+        .also(CatalogueRules::copyState(in.state.trimmed()))
         .contains(u"Remarks"_s, in.remarks.trimmed())
         .contains(u"Remarks1"_s, in.remarks1.trimmed());
     if (in.newBooksOnly)
@@ -118,13 +104,7 @@ SqlCondition searchCondition(const SearchInput &in, const QDate &businessDate, i
 
 bool CheckDelete(Database &db, Prompt &prompt, const QString &code)
 {
-    const bool onLoan =
-        !db.scalar(u"select 1 from BookInfo where Code = ? and IsOut = '外借'"_s + db.dialect().limitClause(1), {code})
-             .isNull() ||
-        !db.scalar(u"select 1 from BorrowInfo where Code = ? and State = '未还'"_s + db.dialect().limitClause(1),
-                   {code})
-             .isNull();
-    if (!onLoan)
+    if (!CatalogueRules::onLoan(db, Collection::books(), code))
         return true;
     prompt.info(u"该书籍正在外借,不能删除!"_s);
     return false;

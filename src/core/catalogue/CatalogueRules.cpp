@@ -1,0 +1,93 @@
+#include "CatalogueRules.h"
+
+#include "Collection.h"
+#include "core/db/Database.h"
+#include "core/framework/EditRecord.h"
+#include "core/framework/InputCodes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo::CatalogueRules {
+
+namespace {
+
+bool exists(Database &db, const QString &select, const QVariantList &params)
+{
+    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
+}
+
+const QStringList kMoneyFields{u"BookPrice"_s, u"AvePrice"_s};
+
+} // namespace
+
+SqlCondition titleOrInitials(const QString &text)
+{
+    return SqlCondition().anyOf({SqlCondition().contains(u"Name"_s, text), SqlCondition().beginsWith(u"Py"_s, text),
+                                 SqlCondition().beginsWith(u"Wb"_s, text), SqlCondition().beginsWith(u"Wbh"_s, text)});
+}
+
+SqlCondition copyState(const QString &state)
+{
+    if (state == u"在馆")
+        return SqlCondition().fixed(u"(IsOut is null or (IsOut <> '外借' and IsOut <> '报废'))"_s);
+    if (state == u"外借" || state == u"报废")
+        return SqlCondition().equals(u"IsOut"_s, state);
+    return {};
+}
+
+bool codeTaken(Database &db, const Collection &collection, const QString &code, const QString &exceptCode)
+{
+    const QString select = u"select 1 from "_s + collection.items + u" where Code = ?"_s;
+    return exceptCode.isEmpty() ? exists(db, select, {code}) : exists(db, select + u" and Code <> ?"_s, {code, exceptCode});
+}
+
+bool onLoan(Database &db, const Collection &collection, const QString &code)
+{
+    return exists(db, u"select 1 from "_s + collection.items + u" where Code = ? and IsOut = '外借'"_s, {code}) ||
+           exists(db, u"select 1 from "_s + collection.loans + u" where Code = ? and State = '未还'"_s, {code});
+}
+
+bool classExists(Database &db, const QString &sortCode)
+{
+    return !sortCode.isEmpty() && exists(db, u"select 1 from Type where SortCode = ?"_s, {sortCode});
+}
+
+void copyFields(EditRecord &record, const ResultSet &sources, qsizetype row, const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        const int column = sources.fieldIndex(field);
+        if (column < 0)
+            continue;
+        const QVariant value = sources.at(row, column);
+        if (kMoneyFields.contains(field, Qt::CaseInsensitive))
+            record.setValue(field, value.isNull() ? QVariant() : QVariant(value.toDouble()));
+        else
+            record.setValue(field, value);
+    }
+}
+
+void fillInputCodes(EditRecord &record)
+{
+    const QString name = record.text(u"Name"_s);
+    if (name.isEmpty())
+        return;
+    const InputCodes codes = MakeInputCodes(name);
+    record.setValue(u"Py"_s, codes.Py);
+    record.setValue(u"Wb"_s, codes.Wb);
+    record.setValue(u"Wbh"_s, codes.Wbh);
+}
+
+QString storedCode(const EditRecord &record)
+{
+    return record.mode() == EditRecord::Mode::Edit ? record.snapshot().loaded.value(u"code"_s).toString() : QString();
+}
+
+void moveLoans(Database &db, const Collection &collection, const EditRecord &record)
+{
+    const QString stored = storedCode(record);
+    const QString code = record.text(u"Code"_s);
+    if (!stored.isEmpty() && stored != code)
+        db.exec(u"update "_s + collection.loans + u" set Code = ? where Code = ?"_s, {code, stored});
+}
+
+} // namespace tarvo::CatalogueRules

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/db/ResultSet.h"
+#include "core/framework/SqlCondition.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvo {
+
+class Database;
+class EditRecord;
+struct Collection;
+
+// What the book and the magazine catalogue share: how a title and a copy's state
+// are searched, whether a number is taken or a copy is out, how a description is
+// copied into a record.
+namespace CatalogueRules {
+
+// The title contains the text, or one of its input codes begins with it.
+SqlCondition titleOrInitials(const QString &text);
+// The state box of a search dialog: 在馆, 外借 or 报废; anything else adds nothing.
+SqlCondition copyState(const QString &state);
+
+// Another copy of the collection (not the one stored as exceptCode) has the number.
+bool codeTaken(Database &db, const Collection &collection, const QString &code, const QString &exceptCode);
+// The copy is out: marked 外借, or with an open loan.
+bool onLoan(Database &db, const Collection &collection, const QString &code);
+// A class of the classification has the number.
+bool classExists(Database &db, const QString &sortCode);
+
+// Copies the fields of the row into the record; prices as numbers.
+void copyFields(EditRecord &record, const ResultSet &sources, qsizetype row, const QStringList &fields);
+// The title's input codes (Py, Wb, Wbh); an empty title leaves them as they are.
+void fillInputCodes(EditRecord &record);
+// Inside the save's transaction, for a copy whose number changed: its loans and
+// reservations follow the new number.
+void moveLoans(Database &db, const Collection &collection, const EditRecord &record);
+// The number the copy has in the table; empty for a copy not yet saved.
+QString storedCode(const EditRecord &record);
+
+} // namespace CatalogueRules
+
+} // namespace tarvo
