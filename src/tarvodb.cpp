@@ -30,8 +30,9 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              a record says so or its bytes show it, unless --encoding names one.\n"
                       "              Records that are cut off or corrupt are listed and skipped.\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
-                      "              library: 2,000 books, 300 readers and a year of circulation at the\n"
-                      "              desk up to today, with overdue loans, reservations and unpaid fines.\n";
+                      "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
+                      "              of circulation at both desks up to today, with overdue loans,\n"
+                      "              reservations and unpaid fines.\n";
 
 int usage()
 {
@@ -60,10 +61,13 @@ int demo(const QString &path)
     tarvo::DemoLibrary::Summary s;
     tarvo::DeliveredDatabase::create(
         target, [&s](tarvo::Database &db) { s = tarvo::DemoLibrary::fill(db, QDate::currentDate()); });
-    std::printf("created %s: %d books, %d readers, %d loans (%d out, %d overdue), %d reservations, "
-                "%d unpaid fines\n",
-                qPrintable(target.displayLocation()), s.books, s.readers, s.loans, s.openLoans, s.overdueLoans,
-                s.reservations, s.unpaidFines);
+    std::printf("created %s: %d readers\n", qPrintable(target.displayLocation()), s.readers);
+    const auto print = [](const char *what, const tarvo::DemoLibrary::Circulation &c) {
+        std::printf("  %d %s, %d loans (%d out, %d overdue), %d reservations, %d unpaid fines\n", c.items, what,
+                    c.loans, c.openLoans, c.overdueLoans, c.reservations, c.unpaidFines);
+    };
+    print("books", s.books);
+    print("magazine copies", s.magazines);
     return 0;
 }
 

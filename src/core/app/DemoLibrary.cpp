@@ -4,6 +4,8 @@
 #include "Parameters.h"
 #include "Prompt.h"
 #include "core/catalogue/BookRecords.h"
+#include "core/catalogue/Collection.h"
+#include "core/catalogue/Magazines.h"
 #include "core/circulation/BorrowDesk.h"
 #include "core/db/Database.h"
 #include "core/db/Transaction.h"
@@ -11,6 +13,7 @@
 #include "core/readers/Readers.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +82,44 @@ const QList<Subject> kSubjects{
     {u"TP"_s, {u"自动化技术"_s, u"人工智能"_s}},
 };
 
+// A magazine: its title, class and how often it comes out.
+struct Periodical
+{
+    QString name;
+    QString sortCode;
+    QString frequency;
+};
+
+const QList<Periodical> kPeriodicals{
+    {u"语文学习"_s, u"H1"_s, u"月刊"_s},     {u"数学通讯"_s, u"O1"_s, u"半月刊"_s},   {u"物理教学"_s, u"O4"_s, u"月刊"_s},
+    {u"化学教育"_s, u"O6"_s, u"月刊"_s},     {u"英语画刊"_s, u"H3"_s, u"半月刊"_s},   {u"中学历史教学"_s, u"K2"_s, u"月刊"_s},
+    {u"地理知识"_s, u"K9"_s, u"月刊"_s},     {u"大众医学"_s, u"R1"_s, u"月刊"_s},     {u"少年文艺"_s, u"I2"_s, u"月刊"_s},
+    {u"散文选刊"_s, u"I2"_s, u"月刊"_s},     {u"小说月报"_s, u"I2"_s, u"月刊"_s},     {u"诗刊"_s, u"I2"_s, u"半月刊"_s},
+    {u"美术观察"_s, u"J2"_s, u"月刊"_s},     {u"音乐爱好者"_s, u"J6"_s, u"月刊"_s},   {u"体育世界"_s, u"G8"_s, u"月刊"_s},
+    {u"教育研究"_s, u"G4"_s, u"月刊"_s},     {u"班主任之友"_s, u"G4"_s, u"月刊"_s},   {u"心理与健康"_s, u"B8"_s, u"月刊"_s},
+    {u"经济观察"_s, u"F2"_s, u"半月刊"_s},   {u"计算机世界"_s, u"T3"_s, u"半月刊"_s}, {u"人工智能前沿"_s, u"TP"_s, u"双月刊"_s},
+    {u"园林花卉"_s, u"S6"_s, u"双月刊"_s},   {u"生物学通报"_s, u"Q9"_s, u"月刊"_s},   {u"科学画报"_s, u"N4"_s, u"月刊"_s},
+    {u"哲学动态"_s, u"B2"_s, u"月刊"_s},     {u"基层治理研究"_s, u"D6"_s, u"双月刊"_s}, {u"旅游天地"_s, u"K9"_s, u"双月刊"_s},
+    {u"外国文艺"_s, u"I5"_s, u"双月刊"_s},   {u"东方文学"_s, u"I3"_s, u"季刊"_s},     {u"书法"_s, u"J2"_s, u"月刊"_s},
+};
+
+int issuesPerYear(const QString &frequency)
+{
+    if (frequency == u"半月刊")
+        return 24;
+    if (frequency == u"双月刊")
+        return 6;
+    if (frequency == u"季刊")
+        return 4;
+    return 12;
+}
+
+// The number of an issue within its year, from the day it came out.
+int issueOfYear(const QDate &published, int perYear)
+{
+    return 1 + (published.dayOfYear() - 1) * perYear / published.daysInYear();
+}
+
 const QStringList kForms{u"导论"_s, u"概论"_s, u"教程"_s,     u"基础"_s, u"十讲"_s, u"简史"_s,
                          u"入门"_s, u"研究"_s, u"通识读本"_s, u"百题"_s, u"精读"_s, u"读本"_s};
 const QStringList kSurnames{u"王"_s, u"李"_s, u"张"_s, u"刘"_s, u"陈"_s, u"杨"_s, u"黄"_s, u"赵"_s, u"周"_s,
@@ -130,6 +171,54 @@ public:
         transaction.commit();
     }
 
+    // A year of issues of each title, two or three copies of each; the issues of
+    // the last three months are current, the older ones back issues.
+    void addMagazines(int titles)
+    {
+        const QStringList classes = column(u"select SortCode from Type"_s);
+        Transaction transaction(m_db);
+        int copies = 0;
+        for (int t = 0; t < titles && t < kPeriodicals.size(); ++t) {
+            const Periodical &title = kPeriodicals.at(t);
+            const int perYear = issuesPerYear(title.frequency);
+            const QString issn = u"1%1-%2"_s.arg(t + 1, 3, 10, QChar(u'0')).arg(m_random.bounded(1000, 9999));
+            const double price = double(m_random.bounded(500, 2500)) / 100.0;
+            const int runningStart = m_random.bounded(100, 600);
+            for (int issue = 0; issue < perYear; ++issue) {
+                const QDate published = m_end.addDays(-365 + issue * 365 / perYear + m_random.bounded(0, 5));
+                const int copiesOfIssue = m_random.bounded(2, 4);
+                for (int c = 0; c < copiesOfIssue; ++c) {
+                    EditRecord copy(m_db, Collection::magazines().items);
+                    copy.append(u"Id"_s);
+                    copy.setValue(u"Code"_s, u"Q%1"_s.arg(++copies, 5, 10, QChar(u'0')));
+                    copy.setValue(u"Name"_s, title.name);
+                    copy.setValue(u"SortCode"_s, classes.contains(title.sortCode) ? title.sortCode : pick(classes));
+                    copy.setValue(u"Writer"_s, QString(title.name + u"编辑部"_s));
+                    copy.setValue(u"BookIsbn"_s, issn);
+                    copy.setValue(u"PubNo"_s, u"CN11-%1/G"_s.arg(1000 + t));
+                    copy.setValue(u"PostNo"_s, u"2-%1"_s.arg(100 + t));
+                    copy.setValue(u"Pubfreq"_s, title.frequency);
+                    copy.setValue(u"Orderyear"_s, QString::number(published.year()));
+                    copy.setValue(u"PeriodNo"_s, QString::number(issueOfYear(published, perYear)));
+                    copy.setValue(u"ZPeriodNo"_s, QString::number(runningStart + issue));
+                    copy.setValue(u"IsNew"_s, published > m_end.addDays(-90));
+                    copy.setValue(u"PubDate"_s, published);
+                    copy.setValue(u"RegDate"_s, published.addDays(m_random.bounded(2, 8)));
+                    copy.setValue(u"BookPrice"_s, price);
+                    copy.setValue(u"language"_s, u"中文"_s);
+                    copy.setValue(u"BookPosi"_s, u"期刊阅览室%1架"_s.arg(t / 6 + 1));
+                    Magazines::numberCopy(m_db, copy);
+                    Magazines::BeforeSave(m_db, copy);
+                    copy.post();
+                    m_magazines.append({copy.text(u"Code"_s), copy.value(u"RegDate"_s).toDate()});
+                }
+            }
+        }
+        transaction.commit();
+        std::sort(m_magazines.begin(), m_magazines.end(),
+                  [](const Registered &a, const Registered &b) { return a.date < b.date; });
+    }
+
     void addReaders(int count)
     {
         const QStringList departments = column(u"select Code from Readerdept order by Code"_s);
@@ -151,48 +240,60 @@ public:
         transaction.commit();
     }
 
-    // Each day some readers come to the desk: most to borrow, some to bring books
-    // back (not always in time), a few to renew.
+    // Each day some readers come to the desks: most to borrow, some to bring items
+    // back (not always in time), a few to renew their books.
     void circulate(int days, int visitsPerDay)
     {
         AppState app;
         app.OperatorName = u"系统管理员"_s;
         app.sysParams = Parameters::toSysParams(Parameters::loadOrCreate(m_db));
         DeskPrompt prompt(m_random);
-        BorrowDesk desk(m_db, prompt, app);
+        BorrowDesk books(m_db, prompt, app);
+        BorrowDesk magazines(m_db, prompt, app, Collection::magazines());
         for (QDate day = m_end.addDays(-days); day <= m_end; day = day.addDays(1)) {
             app.BusinessDate = day;
-            // Most readers come back the day before their books are due.
-            for (const QString &reader :
-                 column(u"select distinct Rcode from BorrowInfo where State = '未还' and ReturnDate = ?"_s,
-                        {day.addDays(1)})) {
-                if (m_random.bounded(100) < 85)
-                    bringBack(desk, reader, day);
+            // Most readers come back the day before their items are due.
+            for (BorrowDesk *desk : {&books, &magazines}) {
+                for (const QString &reader : column(u"select distinct Rcode from "_s + desk->collection().loans +
+                                                        u" where State = '未还' and ReturnDate = ?"_s,
+                                                    {day.addDays(1)})) {
+                    if (m_random.bounded(100) < 85)
+                        bringBack(*desk, reader, day);
+                }
             }
+            const QStringList bookPool = m_books;
+            const QStringList magazinePool = registeredBy(day);
             for (int v = 0; v < visitsPerDay; ++v) {
                 const QString reader = pick(m_readers);
                 const int what = m_random.bounded(10);
                 if (what < 5)
-                    visit(desk, BorrowDesk::Mode::Borrow, reader, m_random.bounded(1, 4));
+                    visit(books, BorrowDesk::Mode::Borrow, reader, bookPool, m_random.bounded(1, 4));
                 else if (what < 9)
-                    bringBack(desk, reader, day);
+                    bringBack(books, reader, day);
                 else
-                    visit(desk, BorrowDesk::Mode::Renew, reader, 0);
+                    visit(books, BorrowDesk::Mode::Renew, reader, {}, 0);
+                // A third as many come for magazines, which are lent for a shorter time.
+                if (v % 3 != 0 || magazinePool.isEmpty())
+                    continue;
+                if (m_random.bounded(10) < 6)
+                    visit(magazines, BorrowDesk::Mode::Borrow, pick(m_readers), magazinePool, m_random.bounded(1, 3));
+                else
+                    bringBack(magazines, pick(m_readers), day);
             }
         }
     }
 
 private:
-    void visit(BorrowDesk &desk, BorrowDesk::Mode mode, const QString &reader, int books)
+    void visit(BorrowDesk &desk, BorrowDesk::Mode mode, const QString &reader, const QStringList &pool, int items)
     {
         desk.setMode(mode);
         if (!desk.LoadReader(reader))
             return;
         if (mode == BorrowDesk::Mode::Borrow) {
-            for (int b = 0; b < books; ++b)
-                desk.AddBorrow(pick(m_books));
+            for (int i = 0; i < items; ++i)
+                desk.AddBorrow(pick(pool));
         } else {
-            for (const QString &code : heldBy(reader))
+            for (const QString &code : heldBy(desk, reader))
                 desk.AddRenew(code);
         }
         if (desk.EditQty() > 0)
@@ -207,8 +308,9 @@ private:
         desk.setMode(BorrowDesk::Mode::Return);
         if (!desk.LoadReader(reader))
             return;
-        const ResultSet loans =
-            m_db.query(u"select Code, ReturnDate from BorrowInfo where Rcode = ? and State = '未还'"_s, {reader});
+        const ResultSet loans = m_db.query(u"select Code, ReturnDate from "_s + desk.collection().loans +
+                                               u" where Rcode = ? and State = '未还'"_s,
+                                           {reader});
         for (qsizetype r = 0; r < loans.count(); ++r) {
             const QDate due = loans.at(r, 1).toDate().isValid()
                                   ? loans.at(r, 1).toDate()
@@ -222,9 +324,22 @@ private:
         desk.clear();
     }
 
-    QStringList heldBy(const QString &reader)
+    QStringList heldBy(const BorrowDesk &desk, const QString &reader)
     {
-        return column(u"select Code from BorrowInfo where Rcode = ? and State = '未还'"_s, {reader});
+        return column(u"select Code from "_s + desk.collection().loans + u" where Rcode = ? and State = '未还'"_s,
+                      {reader});
+    }
+
+    // The magazine copies on the shelf by the day: registered on it or before.
+    QStringList registeredBy(const QDate &day) const
+    {
+        QStringList codes;
+        for (const Registered &copy : m_magazines) {
+            if (copy.date > day)
+                break;
+            codes << copy.code;
+        }
+        return codes;
     }
 
     QStringList column(const QString &sql, const QVariantList &params = {})
@@ -240,12 +355,32 @@ private:
     QRandomGenerator m_random;
     QDate m_end;
     QStringList m_books;
+    struct Registered
+    {
+        QString code;
+        QDate date;
+    };
+    QList<Registered> m_magazines; // by the day they were registered
     QStringList m_readers;
 };
 
 int count(Database &db, const QString &sql, const QVariantList &params = {})
 {
     return db.scalar(sql, params).toInt();
+}
+
+Circulation circulation(Database &db, const Collection &collection, const QDate &businessDate)
+{
+    const QString loans = collection.loans;
+    Circulation c;
+    c.items = count(db, u"select count(*) from "_s + collection.items);
+    c.loans = count(db, u"select count(*) from "_s + loans + u" where State <> '预约'"_s);
+    c.openLoans = count(db, u"select count(*) from "_s + loans + u" where State = '未还'"_s);
+    c.overdueLoans =
+        count(db, u"select count(*) from "_s + loans + u" where State = '未还' and ReturnDate < ?"_s, {businessDate});
+    c.reservations = count(db, u"select count(*) from "_s + loans + u" where State = '预约'"_s);
+    c.unpaidFines = count(db, u"select count(*) from "_s + loans + u" where ExceedFund > 0 and IsPay = ?"_s, {false});
+    return c;
 }
 
 } // namespace
@@ -262,17 +397,13 @@ Summary fill(Database &db, const QDate &businessDate, const Size &size, quint32 
     Filler filler(db, businessDate, seed);
     filler.addReaders(size.readers);
     filler.addBooks(size.books, size.days);
+    filler.addMagazines(size.magazineTitles);
     filler.circulate(size.days, size.visitsPerDay);
 
     Summary s;
-    s.books = count(db, u"select count(*) from BookInfo"_s);
     s.readers = count(db, u"select count(*) from ReaderInfo"_s);
-    s.loans = count(db, u"select count(*) from BorrowInfo where State <> '预约'"_s);
-    s.openLoans = count(db, u"select count(*) from BorrowInfo where State = '未还'"_s);
-    s.overdueLoans =
-        count(db, u"select count(*) from BorrowInfo where State = '未还' and ReturnDate < ?"_s, {businessDate});
-    s.reservations = count(db, u"select count(*) from BorrowInfo where State = '预约'"_s);
-    s.unpaidFines = count(db, u"select count(*) from BorrowInfo where ExceedFund > 0 and IsPay = ?"_s, {false});
+    s.books = circulation(db, Collection::books(), businessDate);
+    s.magazines = circulation(db, Collection::magazines(), businessDate);
     return s;
 }
 
