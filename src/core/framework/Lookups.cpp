@@ -1,6 +1,7 @@
 #include "Lookups.h"
 
 #include "core/catalogue/Books.h"
+#include "core/catalogue/Collection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,22 +79,33 @@ LookupDefinition publisher()
     return d;
 }
 
-LookupDefinition book(Engine engine)
+namespace {
+
+// Copies of a collection with the due date of an open loan, by number, by title or
+// its initials, or by class.
+LookupDefinition copies(const Collection &collection, const QString &caption, const QString &titleColumn,
+                        const QString &titleMode, const std::function<SqlCondition(const QString &)> &titleContains)
 {
     LookupDefinition d;
-    d.caption = u"选择图书"_s;
-    d.select = u"select a.Code, a.Name, a.SortCode, a.IsOut, a.IsLimit, b.ReturnDate from BookInfo a"
-               " left join (select Code, ReturnDate from BorrowInfo where State = '未还') b on a.Code = b.Code"_s;
+    d.caption = caption;
+    QString issue;
+    for (const QString &field : collection.issueColumns)
+        issue += u", a."_s + field;
+    d.select = u"select a.Code, a.Name, a.SortCode, a.IsOut, a.IsLimit, b.ReturnDate"_s + issue + u" from "_s +
+               collection.items + u" a left join (select Code, ReturnDate from "_s + collection.loans +
+               u" where State = '未还') b on a.Code = b.Code"_s;
     d.order = u"a.Code"_s;
-    d.columns = {centred(u"IsOut"_s, u"状态"_s, 50),        column(u"Code"_s, u"编号"_s, 90),
-                 column(u"Name"_s, u"中文名称"_s, 180),     column(u"SortCode"_s, u"分类号"_s, 70),
-                 column(u"ReturnDate"_s, u"应还日"_s, 80), column(u"IsLimit"_s, u"限制否"_s, 50)};
+    d.columns = {centred(u"IsOut"_s, u"状态"_s, 50), column(u"Code"_s, u"编号"_s, 90),
+                 column(u"Name"_s, titleColumn, collection.issueColumns.isEmpty() ? 180 : 160)};
+    if (!collection.issueColumns.isEmpty())
+        d.columns << column(u"Orderyear"_s, u"年度"_s, 50) << column(u"PeriodNo"_s, u"期号"_s, 50);
+    d.columns << column(u"ReturnDate"_s, u"应还日"_s, 80) << column(u"SortCode"_s, u"分类号"_s, 70)
+              << column(u"IsLimit"_s, u"限制否"_s, 50);
     d.modes = {
         {u"按编码查找"_s, u"Code"_s, [](const QString &t) { return SqlCondition().beginsWith(u"a.Code"_s, t); }},
-        {u"按中文名称"_s, u"Name"_s,
-         [engine](const QString &t) {
-             return SqlCondition().anyOf({Books::copyTextContains(engine, u"a."_s, {u"Name"_s}, t),
-                                          SqlCondition().beginsWith(u"a.Py"_s, t),
+        {titleMode, u"Name"_s,
+         [titleContains](const QString &t) {
+             return SqlCondition().anyOf({titleContains(t), SqlCondition().beginsWith(u"a.Py"_s, t),
                                           SqlCondition().beginsWith(u"a.Wb"_s, t),
                                           SqlCondition().beginsWith(u"a.Wbh"_s, t)});
          }},
@@ -102,6 +114,21 @@ LookupDefinition book(Engine engine)
     d.presetSearch = true;
     d.openAll = false;
     return d;
+}
+
+} // namespace
+
+LookupDefinition book(Engine engine)
+{
+    return copies(Collection::books(), u"选择图书"_s, u"中文名称"_s, u"按中文名称"_s, [engine](const QString &t) {
+        return Books::copyTextContains(engine, u"a."_s, {u"Name"_s}, t);
+    });
+}
+
+LookupDefinition magazine()
+{
+    return copies(Collection::magazines(), u"选择期刊"_s, u"名称"_s, u"按期刊名称"_s,
+                  [](const QString &t) { return SqlCondition().contains(u"a.Name"_s, t); });
 }
 
 } // namespace tarvo::Lookups

@@ -14,5 +14,7 @@ LookupDefinition publisher();
 // 选择图书: copies by number, by title or its initials, or by class, with the due
 // date of an open loan.
 LookupDefinition book(Engine engine);
+// 选择期刊: magazine copies the same way, with each issue's year and number.
+LookupDefinition magazine();
 
 } // namespace tarvo::Lookups

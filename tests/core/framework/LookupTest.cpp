@@ -62,6 +62,31 @@ TEST_F(LookupTest, nameModeFindsByNameOrInitials)
     EXPECT_TRUE(codes(readers.narrow(1, u"'"_s)).isEmpty());                // a quote is just text
 }
 
+TEST_F(LookupTest, magazineCopiesShowTheirIssueAndTheDueDateOfAnOpenLoan)
+{
+    db().exec(u"insert into MagzInfo (Code, Name, SortCode, Orderyear, PeriodNo, Py) values"
+              " ('Q1', '读者', 'G2', '2024', '3', 'dz'), ('Q2', '读书', 'G2', '2024', '4', 'ds'),"
+              " ('B1', '科学画报', 'N4', '2023', '12', 'kxhb')"_s);
+    db().exec(u"insert into BorrowInfo1 (Code, Rcode, State, ReturnDate) values ('Q2', '3001', '未还', ?),"
+              " ('Q1', '3001', '已还', ?)"_s,
+              {QDate(2024, 3, 20), QDate(2024, 3, 1)});
+    Lookup magazines(db(), Lookups::magazine());
+    EXPECT_EQ(magazines.definition().caption, u"选择期刊"_s);
+    QStringList titles;
+    for (const GridColumn &c : magazines.definition().columns)
+        titles << c.title;
+    EXPECT_EQ(titles, (QStringList{u"状态"_s, u"编号"_s, u"名称"_s, u"年度"_s, u"期号"_s, u"应还日"_s, u"分类号"_s,
+                                   u"限制否"_s}));
+    EXPECT_EQ(codes(magazines.narrow(0, u"q"_s)), (QStringList{u"Q1"_s, u"Q2"_s}));
+    EXPECT_EQ(codes(magazines.narrow(1, u"读"_s)), (QStringList{u"Q1"_s, u"Q2"_s}));
+    EXPECT_EQ(codes(magazines.narrow(1, u"kx"_s)), QStringList{u"B1"_s});
+    EXPECT_EQ(codes(magazines.narrow(2, u"N"_s)), QStringList{u"B1"_s});
+    ResultSet lent = magazines.narrow(0, u"Q2"_s);
+    EXPECT_EQ(lent.date(u"ReturnDate"), QDate(2024, 3, 20));
+    EXPECT_EQ(lent.text(u"PeriodNo"), u"4"_s);
+    EXPECT_TRUE(magazines.narrow(0, u"Q1"_s).isNull(u"ReturnDate")); // returned: no due date
+}
+
 TEST_F(LookupTest, supplierListIsAPlainPickList)
 {
     db().exec(u"delete from Booksupplier"_s);
