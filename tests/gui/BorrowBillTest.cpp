@@ -3,6 +3,8 @@
 
 #include "gui/circulation/BookDest.h"
 #include "gui/circulation/BorrowBill.h"
+#include "gui/circulation/BorrowBill1.h"
+#include "gui/circulation/MagzDest.h"
 #include "gui/circulation/FindHuanDate.h"
 #include "gui/controls/DataGrid.h"
 
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,15 +27,16 @@ namespace {
 
 const QDate kToday(2024, 3, 5);
 
-// The desk as the operator has it: shown, active, typed into.
-struct Desk
+// A desk as the operator has it: shown, active, typed into.
+template <typename Window>
+struct DeskOf
 {
-    explicit Desk(WindowContext &context)
+    explicit DeskOf(WindowContext &context)
         : window(context)
     {
         window.show();
     }
-    QLineEdit *box(const QString &name) { return window.findChild<QLineEdit *>(name); }
+    QLineEdit *box(const QString &name) { return window.template findChild<QLineEdit *>(name); }
     // Types into a box and presses a key there.
     void type(const QString &boxName, const QString &text, Qt::Key key = Qt::Key_Return)
     {
@@ -44,8 +48,10 @@ struct Desk
     int rows() { return window.grid()->model()->rowCount(); }
     QString state(int row) { return window.grid()->model()->fieldValue(row, u"State"_s).toString(); }
 
-    TFrmBorrowBill window;
+    Window window;
 };
+using Desk = DeskOf<TFrmBorrowBill>;
+using MagazineDesk = DeskOf<TFrmBorrowBill1>;
 
 } // namespace
 
@@ -306,6 +312,81 @@ private slots:
         QCOMPARE(waiting, QStringList{u"R1"_s});
         QCOMPARE(m_library->count(u"select count(*) from BorrowInfo where Code = 'B3' and State = '已还'"_s), 1);
         QCOMPARE(desk.rows(), 0);
+    }
+
+    // The magazine desk: its own label, limits and loan table; no renew button, and
+    // the return confirmation shows the readers waiting for the copy.
+    void magazineVisitByKeys()
+    {
+        db().exec(u"update ReaderType set CeQty1 = 2, LimitDay1 = 7"_s);
+        db().exec(u"insert into MagzInfo (Code, Name, Orderyear, PeriodNo, BookPrice, Times) values"
+                  " ('M1', '读者', '2024', '3', 8, 0), ('M2', '读者', '2024', '4', 8, 0), ('M3', '读者', '2024', '5', 8, 0)"_s);
+        MagazineDesk desk(m_library->context);
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        QCOMPARE(desk.window.windowTitle(), u"借还期刊"_s);
+        QCOMPARE(desk.window.TableCode, u"Borrowinfo1"_s);
+        QVERIFY(!desk.window.findChild<QRadioButton *>(u"Rb2"_s)->isVisible());
+        QVERIFY(desk.window.findChild<QRadioButton *>(u"Rb3"_s)->isVisible());
+        QStringList titles;
+        for (const GridColumn &column : desk.window.grid()->model()->columns())
+            titles << column.title;
+        QVERIFY(titles.contains(u"期号"_s));
+
+        desk.type(u"EditRCode"_s, u"R1"_s);
+        QCOMPARE(desk.box(u"EditCeQty"_s)->text(), u"2"_s);
+        for (const QString &copy : {u"M1"_s, u"M2"_s, u"M3"_s})
+            desk.type(u"EditBCode"_s, copy);
+        QCOMPARE(desk.rows(), 2);
+        QCOMPARE(prompt().texts().last(), u"借书数量超出2本,不能再借!"_s);
+        desk.type(u"EditBCode"_s, QString(), Qt::Key_F2);
+        QCOMPARE(prompt().texts().last(), u"张三借书成功,本次借出2本！"_s);
+        QCOMPARE(m_library->count(u"select count(*) from BorrowInfo1 where Rcode = 'R1' and State = '未还'"
+                                  " and ReturnDate = ?"_s,
+                                  {kToday.addDays(7)}),
+                 2);
+        QCOMPARE(m_library->count(u"select BookQty1 * 10 + BookQty from ReaderInfo where Code = 'R1'"_s), 20);
+
+        db().exec(u"insert into BorrowInfo1 (Code, Rcode, State, BorrowDate) values ('M1', 'R2', '预约', ?)"_s,
+                  {kToday});
+        QTest::keyClick(desk.box(u"EditRCode"_s), Qt::Key_F11);
+        QCOMPARE(desk.window.TableCode, u"Returninfo1"_s);
+        desk.type(u"EditBCode"_s, u"M1"_s);
+        QCOMPARE(desk.box(u"EditRCode"_s)->text(), u"R1"_s);
+        QStringList waiting;
+        test::onNextModal([&](QWidget *modal) {
+            auto *window = qobject_cast<TFrmMagzDest *>(modal);
+            QVERIFY(window);
+            for (int row = 0; row < window->grid()->model()->rowCount(); ++row)
+                waiting << window->grid()->model()->fieldValue(row, u"Rcode"_s).toString();
+            window->close();
+        });
+        desk.type(u"EditBCode"_s, QString());
+        QCOMPARE(waiting, QStringList{u"R2"_s});
+        QCOMPARE(m_library->count(u"select BookQty1 from ReaderInfo where Code = 'R1'"_s), 1);
+    }
+
+    void magazineRenewModeTakesNoNumbers()
+    {
+        db().exec(u"insert into MagzInfo (Code, Name, Times) values ('M1', '读者', 1)"_s);
+        db().exec(u"insert into BorrowInfo1 (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes)"
+                  " values ('M1', 'R1', '未还', ?, ?, 0)"_s,
+                  {kToday, kToday.addDays(7)});
+        MagazineDesk desk(m_library->context);
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        QTest::keyClick(desk.box(u"EditRCode"_s), Qt::Key_F10);
+        QCOMPARE(desk.window.findChild<QLabel *>(u"Label6"_s)->text(), u"本次续借:"_s);
+        QCOMPARE(desk.window.findChild<QToolButton *>(u"BtSave"_s)->text(), u"确定续借(F2/ENTER)"_s);
+        desk.type(u"EditRCode"_s, u"R1"_s);
+        QCOMPARE(desk.rows(), 0);
+        desk.type(u"EditBCode"_s, u"M1"_s);
+        QCOMPARE(desk.rows(), 0);
+        desk.type(u"EditBCode"_s, QString(), Qt::Key_F2);
+        QCOMPARE(m_library->count(u"select RenewTimes from BorrowInfo1 where Code = 'M1'"_s), 0);
+        QCOMPARE(m_library->count(u"select Times from MagzInfo where Code = 'M1'"_s), 1);
+        // F11 brings the working return mode back.
+        QTest::keyClick(desk.box(u"EditBCode"_s), Qt::Key_F11);
+        desk.type(u"EditBCode"_s, u"M1"_s);
+        QCOMPARE(desk.state(0), u"新还"_s);
     }
 
     void readerPanelShowsThePhotoOfEachReader()

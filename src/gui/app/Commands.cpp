@@ -15,6 +15,7 @@
 #include "gui/circulation/BookDest.h"
 #include "gui/circulation/BookExceedList.h"
 #include "gui/circulation/BorrowBill.h"
+#include "gui/circulation/BorrowBill1.h"
 #include "gui/circulation/MagzDest.h"
 #include "gui/circulation/MagzExceedList.h"
 #include "gui/circulation/ReaderFine.h"
@@ -94,7 +95,7 @@ QList<Command> mainCommands()
 
         {u"NBorrowBill"_s,       kDesk, {}, u"借还图书"_s,      9,  ctrl(Qt::Key_F5), openChild<TFrmBorrowBill>},
         {u"NReaderFine"_s,       kDesk, {}, u"图书罚款"_s,      10, {}, showModal<TFrmReaderFine>},
-        {u"NBorrowBill1"_s,      kDesk, {}, u"借还期刊"_s,      26, ctrl(Qt::Key_F6), {}, true},
+        {u"NBorrowBill1"_s,      kDesk, {}, u"借还期刊"_s,      26, ctrl(Qt::Key_F6), openChild<TFrmBorrowBill1>, true},
         {u"NReaderFine1"_s,      kDesk, {}, u"期刊罚款"_s,      27, {}, showModal<TFrmReaderFine1>},
 
         {u"NQryBorrow"_s,        kBookReports, {}, u"借阅查询"_s,         12, ctrl(Qt::Key_F7), {}},

@@ -12,11 +12,8 @@ public:
     explicit TFrmBorrowBill(WindowContext &context, QWidget *parent = nullptr);
 
 protected:
-    void InitForm() override;
-    void SetMode(BorrowDesk::Mode mode) override;
     QString PickItem() override;
     void ShowReservations(const ReservationList::Query &query) override;
-    std::optional<QDate> ChooseDueDate(const QDate &current) override;
 };
 
 } // namespace tarvo::gui

@@ -1,5 +1,6 @@
 #include "MDIBase.h"
 
+#include "FindHuanDate.h"
 #include "LoanGridRows.h"
 #include "ReaderDetail.h"
 #include "gui/app/Guarded.h"
@@ -11,6 +12,7 @@
 #include "gui/framework/HelpViewer.h"
 #include "gui/framework/SetInterface.h"
 
+#include "core/app/Helpers.h"
 #include "core/app/ProgramFolder.h"
 #include "core/framework/ColumnLayout.h"
 #include "core/framework/FieldKinds.h"
@@ -109,6 +111,9 @@ TMDIBase::TMDIBase(WindowContext &context, const Collection &collection, QWidget
     Rb2 = modeButton(Panel2, u"Rb2"_s, u"续借(F10)"_s);
     Rb3 = modeButton(Panel2, u"Rb3"_s, u"还书(F11)"_s);
     Rb1->setChecked(true);
+    // Without renewals the return button takes the renew button's place; F10 still
+    // selects the renew mode, which then does nothing.
+    Rb2->setVisible(collection.renews);
     auto *modes = new QHBoxLayout(Panel2);
     modes->setContentsMargins(8, 2, 8, 2);
     for (QRadioButton *button : {Rb1, Rb2, Rb3})
@@ -120,11 +125,11 @@ TMDIBase::TMDIBase(WindowContext &context, const Collection &collection, QWidget
     EditRCode->setObjectName(u"EditRCode"_s);
     SbtReader = lookupButton(Panel1, u"SbtReader"_s);
     SbtReader->setToolTip(u"点击按钮或按F5键选择读者"_s);
-    LabelBCode = new QLabel(u"图书编号 (条形码):"_s, Panel1);
+    LabelBCode = new QLabel(collection.itemWord + u"编号 (条形码):"_s, Panel1);
     EditBCode = new QLineEdit(Panel1);
     EditBCode->setObjectName(u"EditBCode"_s);
     SbtBook = lookupButton(Panel1, u"SbtBook"_s);
-    SbtBook->setToolTip(u"点击按钮或按F5键选择图书"_s);
+    SbtBook->setToolTip(u"点击按钮或按F5键选择"_s + collection.itemWord);
     LabelNote = new QLabel(u"(输入编码后按回车)"_s, Panel1);
     QFont bold = LabelNote->font();
     bold.setBold(true);
@@ -241,7 +246,31 @@ void TMDIBase::InitForm()
         setTextColour(widget, kNote);
     TableCode = m_desk.TableCode();
     SetGridColumns(TableCode);
+    ShowModeCaptions(BorrowDesk::Mode::Borrow);
+    BtSave->setText(u"确定借书(F2/Enter)"_s);
+    BtSave->setToolTip(u"确定借出"_s + m_desk.collection().itemWord + u",快捷键F2"_s);
     EditRCode->setFocus();
+}
+
+void TMDIBase::ShowModeCaptions(BorrowDesk::Mode mode)
+{
+    switch (mode) {
+    case BorrowDesk::Mode::Borrow:
+        Label6->setText(u"本次借书:"_s);
+        BtSave->setText(u"确定借书(F2/ENTER)"_s);
+        DBGrid1->setToolTip(u"双击记录,修改还书日!"_s);
+        break;
+    case BorrowDesk::Mode::Renew:
+        Label6->setText(u"本次续借:"_s);
+        BtSave->setText(u"确定续借(F2/ENTER)"_s);
+        DBGrid1->setToolTip(u"双击记录,续借此书!"_s);
+        break;
+    case BorrowDesk::Mode::Return:
+        Label6->setText(u"本次还书:"_s);
+        BtSave->setText(u"确定还书(F2/ENTER)"_s);
+        DBGrid1->setToolTip(u"双击记录,归还此书!"_s);
+        break;
+    }
 }
 
 void TMDIBase::SetMode(BorrowDesk::Mode mode)
@@ -252,6 +281,15 @@ void TMDIBase::SetMode(BorrowDesk::Mode mode)
     TableCode = m_desk.TableCode();
     BtClearClick();
     SetGridColumns(TableCode);
+    ShowModeCaptions(mode);
+}
+
+std::optional<QDate> TMDIBase::ChooseDueDate(const QDate &current)
+{
+    TFrmFindHuanDate dialog(context(), this);
+    dialog.DueDateText = dateText(current);
+    dialog.exec();
+    return dateFromText(dialog.DueDateText);
 }
 
 void TMDIBase::SetGridColumns(const QString &code)

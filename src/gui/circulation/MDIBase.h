@@ -38,8 +38,9 @@ public:
 
 protected:
     void InitForm() override;
-    // F9, F10, F11: the desk starts empty in the mode, with the mode's columns.
-    virtual void SetMode(BorrowDesk::Mode mode);
+    // F9, F10, F11: the desk starts empty in the mode, with the mode's columns and captions.
+    void SetMode(BorrowDesk::Mode mode);
+    void ShowModeCaptions(BorrowDesk::Mode mode);
     void SetGridColumns(const QString &code);
     void LoadReader();
     void EditRCodeExit();
@@ -62,7 +63,7 @@ protected:
     // The reservation window over the rows of the query, modally.
     virtual void ShowReservations(const ReservationList::Query &query) = 0;
     // The due-date dialog preset with the row's date.
-    virtual std::optional<QDate> ChooseDueDate(const QDate &current) = 0;
+    std::optional<QDate> ChooseDueDate(const QDate &current);
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
