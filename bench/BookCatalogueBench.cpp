@@ -6,6 +6,7 @@
 
 #include "core/catalogue/BookRecords.h"
 #include "core/catalogue/Books.h"
+#include "core/catalogue/Magazines.h"
 #include "core/db/Database.h"
 #include "core/framework/Lookup.h"
 #include "core/framework/Lookups.h"
@@ -19,7 +20,8 @@ using namespace tarvo;
 
 namespace {
 
-std::unique_ptr<PagedResult> open(const Books::ListQuery &query)
+template <typename ListQuery>
+std::unique_ptr<PagedResult> open(const ListQuery &query)
 {
     auto rows = std::make_unique<PagedResult>(bench::largeLibrary(), query.select, query.params, query.order,
                                               u"Id"_s);
@@ -84,5 +86,29 @@ void BM_NumberCopyInClass(benchmark::State &state)
         db.scalar(u"select count(*) from BookInfo where SortCode = ?"_s, {sortCode}).toDouble();
 }
 BENCHMARK(BM_NumberCopyInClass)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_OpenMagazineCatalogue(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.counters["rows"] = double(open(Magazines::initialList())->count());
+}
+BENCHMARK(BM_OpenMagazineCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Part of a magazine's title, as a librarian types it in the quick search box.
+void BM_MagazineQuickSearch(benchmark::State &state)
+{
+    QRandomGenerator random(6);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString title = bench::largeLibrary()
+                                  .scalar(u"select Name from MagzInfo where Code = ?"_s,
+                                          {bench::magazineCode(random.bounded(200'000))})
+                                  .toString();
+        state.ResumeTiming();
+        auto rows = open(Magazines::list(Magazines::quickSearch(title.mid(1, 3))));
+        state.counters["rows"] = double(rows->count());
+    }
+}
+BENCHMARK(BM_MagazineQuickSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

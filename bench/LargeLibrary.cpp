@@ -1,6 +1,7 @@
 #include "LargeLibrary.h"
 
 #include "core/app/Helpers.h"
+#include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/db/DeliveredDatabase.h"
 #include "core/db/Transaction.h"
@@ -95,29 +96,62 @@ void fillReaders(Database &db, QRandomGenerator &random, int readers)
     }
 }
 
-void fillLoans(Database &db, QRandomGenerator &random, int loans, int copies, int readers)
+// Magazine copies: a year's issues of a few hundred titles, the last issues current.
+void fillMagazines(Database &db, QRandomGenerator &random, int copies)
 {
-    const QString sql = u"insert into BorrowInfo (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes,"
+    const QStringList classes = column(db, u"select SortCode from Type where ParentKey <> '00'"_s);
+    const QList<QString> subjects{u"青年"_s, u"少年"_s, u"大众"_s, u"中国"_s, u"世界"_s, u"现代"_s, u"科学"_s,
+                                  u"文学"_s};
+    const QList<QString> topics{u"文摘"_s, u"画报"_s, u"学习"_s, u"医学"_s, u"教育"_s, u"天地"_s, u"之友"_s,
+                                u"月刊"_s, u"博览"_s, u"观察"_s};
+    const QString sql =
+        u"insert into MagzInfo (Code, Name, Scode, SortCode, SortNum, Writer, BookIsbn, Pubfreq, Orderyear,"
+        " PeriodNo, ZPeriodNo, IsNew, PubDate, RegDate, BookPrice, IsOut, Borrowman, BorrowDate, Times, Py, Wb, Wbh)"
+        " values (?, ?, ?, ?, ?, ?, ?, '月刊', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    for (int n = 0; n < copies; ++n) {
+        // Eight copies of each issue, twelve issues of each title.
+        const int title = n / 96;
+        const int issue = n / 8 % 12 + 1;
+        const QString sortCode = classes.at((title * 7919) % classes.size());
+        const QString name = subjects.at(title % subjects.size()) + topics.at(title / 8 % topics.size()) +
+                             QString::number(title / 80 + 1);
+        const bool lent = n % 10 == 0;
+        const QDate published = kBusinessDate.addMonths(issue - 13);
+        db.exec(sql, {magazineCode(n), name, QString(sortCode + u'/' + QString::number(n + 1)), sortCode,
+                      QString::number(n + 1), QString(name + u"编辑部"_s),
+                      u"1%1-%2"_s.arg(title % 1000, 3, 10, QChar(u'0')).arg(title, 4, 10, QChar(u'0')),
+                      QString::number(published.year()), QString::number(issue), QString::number(title * 12 + issue),
+                      issue > 9, published, published.addDays(3), 5.0 + random.bounded(2000) / 100.0,
+                      lent ? u"外借"_s : QString(), lent ? u"读者"_s : QString(),
+                      lent ? kBusinessDate.addDays(-random.bounded(7)) : QDate(), 3, letters(random, 4),
+                      letters(random, 4), letters(random, 4)});
+    }
+}
+
+// Loans of one collection: one open loan on every tenth copy, as the copies were
+// marked, some reservations, and returned loans over the past years.
+void fillLoans(Database &db, QRandomGenerator &random, const Collection &collection, QString (*code)(int),
+               int loans, int copies, int readers, int loanDays)
+{
+    const QString sql = u"insert into "_s + collection.loans +
+                        u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes,"
                         " ExceedDay, ExceedFund, Operator, IsPay) values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"_s;
     const QString librarian = u"系统管理员"_s;
     int written = 0;
-    // One open loan on every tenth copy, as the copies were marked.
     for (int n = 0; n < copies && written < loans; n += 10, ++written) {
-        const QDate lent = kBusinessDate.addDays(-random.bounded(40));
-        db.exec(sql, {copyCode(n), readerCode(random.bounded(readers)), u"未还"_s, lent, lent.addDays(30), 0.0,
+        const QDate lent = kBusinessDate.addDays(-random.bounded(loanDays + 10));
+        db.exec(sql, {code(n), readerCode(random.bounded(readers)), u"未还"_s, lent, lent.addDays(loanDays), 0.0,
                       0.0, librarian, false});
     }
-    // A few reservations waiting for lent copies.
     for (int n = 0; n < copies && written < loans && n < 200'000; n += 100, ++written) {
-        db.exec(sql, {copyCode(n), readerCode(random.bounded(readers)), u"预约"_s, kBusinessDate, kBusinessDate,
+        db.exec(sql, {code(n), readerCode(random.bounded(readers)), u"预约"_s, kBusinessDate, kBusinessDate,
                       0.0, 0.0, librarian, false});
     }
-    // The rest: returned loans over the past years, some late and fined.
     for (; written < loans; ++written) {
         const QDate lent = kBusinessDate.addDays(-40 - random.bounded(1100));
         const int late = random.bounded(10) == 0 ? 1 + random.bounded(20) : 0;
-        db.exec(sql, {copyCode(random.bounded(copies)), readerCode(random.bounded(readers)), u"已还"_s, lent,
-                      lent.addDays(random.bounded(30) + late), double(late), late * 0.1, librarian, late == 0});
+        db.exec(sql, {code(random.bounded(copies)), readerCode(random.bounded(readers)), u"已还"_s, lent,
+                      lent.addDays(random.bounded(loanDays) + late), double(late), late * 0.1, librarian, late == 0});
     }
 }
 
@@ -126,6 +160,11 @@ void fillLoans(Database &db, QRandomGenerator &random, int loans, int copies, in
 QString copyCode(int n)
 {
     return u"B%1"_s.arg(n + 1, 7, 10, QLatin1Char('0'));
+}
+
+QString magazineCode(int n)
+{
+    return u"Q%1"_s.arg(n + 1, 7, 10, QLatin1Char('0'));
 }
 
 QString readerCode(int n)
@@ -144,7 +183,10 @@ void fillLargeLibrary(Database &db, const LibrarySize &size)
         Transaction transaction(db);
         fillCopies(db, random, size.copies);
         fillReaders(db, random, size.readers);
-        fillLoans(db, random, size.loans, size.copies, size.readers);
+        fillLoans(db, random, Collection::books(), copyCode, size.loans, size.copies, size.readers, 30);
+        fillMagazines(db, random, size.magazineCopies);
+        fillLoans(db, random, Collection::magazines(), magazineCode, size.magazineLoans, size.magazineCopies,
+                  size.readers, 7);
         transaction.commit();
     }
     db.execDirect(u"ANALYZE"_s);

@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() != 1 && args.size() != 4) {
         std::fputs("usage: tarvo_benchgen PATH [COPIES READERS LOANS]\n"
-                   "  makes a new SQLite library at PATH (default sizes 1000000 200000 5000000)\n",
+                   "  makes a new SQLite library at PATH (default sizes 1000000 200000 5000000),\n"
+                   "  with 200000 magazine copies and 1000000 magazine loans\n",
                    stderr);
         return 2;
     }
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarvo_benchgen: %s\n", e.what());
         return 1;
     }
-    std::printf("%d copies, %d readers, %d loans in %.1f s\n", size.copies, size.readers, size.loans,
-                timer.elapsed() / 1000.0);
+    std::printf("%d copies, %d readers, %d loans, %d magazine copies, %d magazine loans in %.1f s\n", size.copies,
+                size.readers, size.loans, size.magazineCopies, size.magazineLoans, timer.elapsed() / 1000.0);
     return 0;
 }
