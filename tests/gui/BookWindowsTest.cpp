@@ -5,19 +5,26 @@
 #include "gui/catalogue/BookCond.h"
 #include "gui/catalogue/BookData.h"
 #include "gui/catalogue/BookDataEdit.h"
+#include "gui/catalogue/BookMemo.h"
 #include "gui/catalogue/BookPreData.h"
+#include "gui/catalogue/FindPublish.h"
+#include "gui/catalogue/SortSet.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/framework/FindBookSet.h"
+#include "gui/framework/FindSupplier.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -197,6 +204,142 @@ private slots:
         QCOMPARE(m_library->count(u"select count(*) from BookInfo"_s), 3);
     }
 
+    // Tab walks the boxes in the order of the form; each box holds no more than its
+    // column, the prices take four decimals, and what is typed is what is saved.
+    void theEditorsBoxesWalkInFormOrderAndKeepToTheirColumns()
+    {
+        TFrmBookDataEdit editor(m_library->context);
+        editor.EditMode = 2;
+        editor.RecordId = count(u"select Id from BookInfo where Code = '0001'"_s);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *code = editor.findChild<QLineEdit *>(u"EditCode"_s);
+        QTRY_VERIFY(code->hasFocus());
+        const QStringList form{
+            u"EditCode"_s,       u"EditCodeSet"_s,  u"EditIsbn"_s,    u"EditSort"_s,      u"EditSortNum"_s,
+            u"EditScode"_s,      u"EditName"_s,     u"EditYName"_s,   u"EditPublisher"_s, u"EditWriter"_s,
+            u"EditTranslator"_s, u"CmbPosi"_s,      u"CmbLang"_s,     u"CmbPrint"_s,      u"CmbSize"_s,
+            u"CmbGrade"_s,       u"CmbAttach"_s,    u"EditPubDate"_s, u"EditRegDate"_s,   u"EditPrice"_s,
+            u"EditAvePrice"_s,   u"EditPage"_s,     u"EditPubNum"_s,  u"CmbLimit"_s,      u"EditSupplier"_s,
+            u"MemoRemarks"_s,    u"MemoRemarks1"_s, u"BtSaveAdd"_s,   u"BtSaveExit"_s,    u"BtCancelExit"_s};
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        while (walked.size() < form.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, form);
+        QVERIFY(m_library->prompt.shown.isEmpty());
+
+        QCOMPARE(code->maxLength(), 30);
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditCodeSet"_s)->maxLength(), 20);
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditName"_s)->maxLength(), 100);
+        QCOMPARE(editor.findChild<QComboBox *>(u"CmbPosi"_s)->lineEdit()->maxLength(), 30);
+        QCOMPARE(editor.findChild<QComboBox *>(u"CmbLang"_s)->lineEdit()->maxLength(), 20);
+        auto *price = editor.findChild<QLineEdit *>(u"EditPrice"_s);
+        QVERIFY(price->alignment() & Qt::AlignRight);
+        price->setFocus();
+        price->clear();
+        QTest::keyClicks(price, u"12.34567"_s);
+        QCOMPARE(price->text(), u"12.3456"_s);
+        auto *cost = editor.findChild<QLineEdit *>(u"EditAvePrice"_s);
+        cost->setFocus();
+        QTest::keyClicks(cost, u"x9.5"_s);
+        QCOMPARE(cost->text(), u"9.5"_s);
+        editor.findChild<QComboBox *>(u"CmbGrade"_s)->setCurrentText(u"珍本"_s);
+        editor.findChild<QPlainTextEdit *>(u"MemoRemarks1"_s)->setPlainText(u"摘要一行"_s);
+        editor.findChild<QPushButton *>(u"BtSaveExit"_s)->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(text(u"select BookPrice from BookInfo where Code = '0001'"_s), u"12.3456"_s);
+        QCOMPARE(text(u"select AvePrice from BookInfo where Code = '0001'"_s), u"9.5"_s);
+        QCOMPARE(text(u"select Grade from BookInfo where Code = '0001'"_s), u"珍本"_s);
+        QCOMPARE(text(u"select Remarks1 from BookInfo where Code = '0001'"_s), u"摘要一行"_s);
+    }
+
+    // The class, publisher and supplier lookups each open on their button and on F5 in
+    // their box; what is chosen is the box's and the record's, and the cursor is back.
+    void theEditorsLookupsOpenOnTheirButtonsAndOnF5()
+    {
+        TFrmBookDataEdit editor(m_library->context);
+        editor.EditMode = 2;
+        editor.RecordId = count(u"select Id from BookInfo where Code = '0001'"_s);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTRY_VERIFY(editor.findChild<QLineEdit *>(u"EditCode"_s)->hasFocus());
+        const QList<std::tuple<QString, QString, QString>> lookups{
+            {u"EditSort"_s, u"BtSort"_s, QString::fromLatin1(TFrmSortSet::staticMetaObject.className())},
+            {u"EditPublisher"_s, u"BtPublisher"_s, QString::fromLatin1(TFrmFindPublish::staticMetaObject.className())},
+            {u"EditSupplier"_s, u"BtSupplier"_s, QString::fromLatin1(TFrmFindSupplier::staticMetaObject.className())}};
+        for (const auto &[boxName, buttonName, lookup] : lookups) {
+            auto *box = editor.findChild<QLineEdit *>(boxName);
+            const QString before = box->text();
+            for (const bool byKey : {true, false}) {
+                QString opened;
+                onNextModal([&opened](QWidget *modal) {
+                    opened = QString::fromLatin1(modal->metaObject()->className());
+                    static_cast<QDialog *>(modal)->reject();
+                });
+                box->setFocus();
+                if (byKey)
+                    QTest::keyClick(box, Qt::Key_F5);
+                else
+                    editor.findChild<QToolButton *>(buttonName)->click();
+                QCOMPARE(opened, lookup);
+                // Back in the box (offscreen, no window is activated again after a
+                // modal one: the editor's own focus is what can be seen).
+                QCOMPARE(editor.focusWidget(), box);
+                QCOMPARE(box->text(), before); // nothing chosen
+            }
+        }
+
+        auto *supplier = editor.findChild<QLineEdit *>(u"EditSupplier"_s);
+        QString chosen;
+        onNextModal([&chosen](QWidget *modal) {
+            auto *lookup = qobject_cast<TFrmFindSupplier *>(modal);
+            QVERIFY(lookup);
+            lookup->grid()->setCurrentRow(1);
+            chosen = lookup->grid()->model()->fieldValue(1, u"Code"_s).toString();
+            lookup->findChild<QPushButton *>(u"BtConfirm"_s)->click();
+        });
+        QTest::keyClick(supplier, Qt::Key_F5);
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(supplier->text(), chosen);
+        QCOMPARE(editor.AdoqEdit().text(u"Supplier"_s), chosen);
+        QCOMPARE(editor.focusWidget(), supplier);
+        QVERIFY(m_library->prompt.shown.isEmpty());
+        editor.reject();
+    }
+
+    // A double click on a memo opens it larger under its own caption; 确定 brings the
+    // text back into the form.
+    void aDoubleClickOpensAMemoLarger()
+    {
+        TFrmBookDataEdit editor(m_library->context);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        const QList<std::pair<QString, QString>> memos{{u"MemoRemarks"_s, u"图书简介"_s},
+                                                       {u"MemoRemarks1"_s, u"图书摘要"_s}};
+        for (const auto &[name, caption] : memos) {
+            auto *memo = editor.findChild<QPlainTextEdit *>(name);
+            memo->setPlainText(u"旧"_s);
+            QString shown;
+            QString title;
+            onNextModal([&](QWidget *modal) {
+                auto *larger = qobject_cast<TFrmBookMemo *>(modal);
+                QVERIFY(larger);
+                title = larger->windowTitle();
+                auto *text = larger->findChild<QPlainTextEdit *>(u"Memo1"_s);
+                shown = text->toPlainText();
+                text->setPlainText(caption + u"的正文"_s);
+                larger->accept();
+            });
+            QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+            QCOMPARE(title, caption);
+            QCOMPARE(shown, u"旧"_s);
+            QCOMPARE(memo->toPlainText(), caption + u"的正文"_s);
+        }
+        editor.reject();
+    }
+
     void isbnStepFindsThePublisherAndCopiesTheChosenDescription()
     {
         m_library->db.exec(
@@ -246,6 +389,37 @@ private slots:
         list.findChild<QToolButton *>(u"BtFind"_s)->click();
         QCOMPARE(list.findChild<QLineEdit *>(u"EditQty"_s)->text(), u"1"_s);
         QCOMPARE(currentCode(list), u"0001"_s);
+    }
+
+    void theSearchDialogsLookupsOpenOnTheirButtonsAndOnF5()
+    {
+        TFrmBookCond dialog(m_library->context, BookTable::Catalogue);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *publisher = dialog.findChild<QLineEdit *>(u"EditPublisher"_s);
+        QString chosen;
+        onNextModal([&chosen](QWidget *modal) {
+            auto *lookup = qobject_cast<TFrmFindPublish *>(modal);
+            QVERIFY(lookup);
+            lookup->grid()->setCurrentRow(0);
+            chosen = lookup->grid()->model()->fieldValue(0, u"Code"_s).toString();
+            lookup->findChild<QPushButton *>(u"BtConfirm"_s)->click();
+        });
+        publisher->setFocus();
+        QTest::keyClick(publisher, Qt::Key_F5);
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(publisher->text(), chosen);
+
+        auto *sort = dialog.findChild<QLineEdit *>(u"EditSort"_s);
+        bool picker = false;
+        onNextModal([&picker](QWidget *modal) {
+            picker = qobject_cast<TFrmSortSet *>(modal) != nullptr;
+            static_cast<QDialog *>(modal)->reject();
+        });
+        dialog.findChild<QToolButton *>(u"BtSort"_s)->click();
+        QVERIFY(picker);
+        QCOMPARE(dialog.focusWidget(), sort);
+        dialog.reject();
     }
 
     void transferAndBulkDeleteInThePreCatalogue()

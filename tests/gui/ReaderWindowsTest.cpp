@@ -12,6 +12,7 @@
 #include "gui/readers/ReaderTypeDataEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -110,6 +111,90 @@ private slots:
         QTest::keyClick(sort, Qt::Key_F5);
         QCOMPARE(sort->text(), u"研究生"_s);
         QCOMPARE(count(u"select CeQty from ReaderType where Code = '研究生'"_s), 6);
+        QVERIFY(m_library->prompt.shown.isEmpty());
+        dialog.reject();
+    }
+
+    // Tab walks the boxes in the order of the form; each holds no more than its column
+    // and the deposit takes two decimals.
+    void theReaderFormWalksInOrderAndKeepsToItsColumns()
+    {
+        TFrmReaderDataEdit dialog(m_library->context);
+        dialog.EditMode = 2;
+        dialog.KeyField = u"Code"_s;
+        dialog.KeyValue = u"2001"_s;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *code = dialog.findChild<QLineEdit *>(u"EditCode"_s);
+        QTRY_VERIFY(code->hasFocus());
+        const QStringList form{u"EditCode"_s,     u"EditName"_s,     u"EditSort"_s,     u"CmbSax"_s,
+                               u"EditTelDay"_s,   u"EditTelNight"_s, u"EditHandTel"_s,  u"EditCardId"_s,
+                               u"EditBornDate"_s, u"CmbDept"_s,      u"EditRegDate"_s,  u"EditAddr"_s,
+                               u"EditEmail"_s,    u"EditRemarks"_s,  u"EditDepoSum"_s,  u"ChkIsstop"_s,
+                               u"BtSaveAdd"_s,    u"BtSaveExit"_s,   u"BtCancelExit"_s, u"EditCode"_s};
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        while (walked.size() < form.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, form);
+        QVERIFY(m_library->prompt.shown.isEmpty());
+
+        QCOMPARE(code->maxLength(), 20);
+        QCOMPARE(dialog.findChild<QLineEdit *>(u"EditEmail"_s)->maxLength(), 100);
+        QCOMPARE(dialog.findChild<QComboBox *>(u"CmbDept"_s)->lineEdit()->maxLength(), 20);
+        QVERIFY(!dialog.findChild<QComboBox *>(u"CmbSax"_s)->isEditable());
+        auto *deposit = dialog.findChild<QLineEdit *>(u"EditDepoSum"_s);
+        deposit->setFocus();
+        deposit->clear();
+        QTest::keyClicks(deposit, u"50.255"_s);
+        QCOMPARE(deposit->text(), u"50.25"_s);
+        dialog.findChild<QCheckBox *>(u"ChkIsstop"_s)->setChecked(true);
+        dialog.findChild<QPushButton *>(u"BtSaveExit"_s)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(text(u"select DepoSum from ReaderInfo where Code = '2001'"_s), u"50.25"_s);
+        QCOMPARE(count(u"select count(*) from ReaderInfo where Code = '2001' and Isstop = 1"_s), 1);
+    }
+
+    // The type lookup opens on its button and on + as on F5; the key is not typed.
+    void theTypeLookupOpensOnItsButtonAndOnPlus()
+    {
+        TFrmReaderDataEdit dialog(m_library->context);
+        dialog.EditMode = 2;
+        dialog.KeyField = u"Code"_s;
+        dialog.KeyValue = u"2001"_s;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *sort = dialog.findChild<QLineEdit *>(u"EditSort"_s);
+        QTRY_VERIFY(dialog.findChild<QLineEdit *>(u"EditCode"_s)->hasFocus());
+        sort->setFocus();
+        int opened = 0;
+        const auto pick = [&opened](const QString &type) {
+            onNextModal([&opened, type](QWidget *modal) {
+                auto *lookup = qobject_cast<TFrmFindReaderSort *>(modal);
+                QVERIFY(lookup);
+                ++opened;
+                GridModel *rows = lookup->grid()->model();
+                int row = 0;
+                while (row < rows->rowCount() && rows->fieldValue(row, u"Code"_s).toString() != type)
+                    ++row;
+                QVERIFY(row < rows->rowCount());
+                lookup->grid()->setCurrentRow(row);
+                lookup->findChild<QPushButton *>(u"BtConfirm"_s)->click();
+            });
+        };
+        pick(u"教师"_s);
+        QTest::keyClick(sort, Qt::Key_Plus);
+        QCOMPARE(opened, 1);
+        QCOMPARE(sort->text(), u"教师"_s);
+        // The cursor is back in the box (the offscreen platform activates no window
+        // again after a modal one, so the dialog's own focus is what can be seen).
+        QCOMPARE(dialog.focusWidget(), sort);
+        pick(u"学生"_s);
+        dialog.findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+        QCOMPARE(opened, 2);
+        QCOMPARE(sort->text(), u"学生"_s);
+        QCOMPARE(dialog.AdoqEdit().text(u"SortCode"_s), u"学生"_s);
         QVERIFY(m_library->prompt.shown.isEmpty());
         dialog.reject();
     }

@@ -14,11 +14,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +32,14 @@ QLineEdit *entry(QWidget *parent, const QString &name)
     return box;
 }
 
+QComboBox *listBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    return box;
+}
+
 } // namespace
 
 TFrmBookCond::TFrmBookCond(WindowContext &context, BookTable table, QWidget *parent)
@@ -46,25 +52,24 @@ TFrmBookCond::TFrmBookCond(WindowContext &context, BookTable table, QWidget *par
     BtCancel->setText(u"取消(&E)"_s);
 
     // Made in tab order.
-    EditCode = entry(Panel1, u"EditCode"_s);
-    EditName = entry(Panel1, u"EditName"_s);
-    EditYName = entry(Panel1, u"EditYName"_s);
-    EditScode = entry(Panel1, u"EditScode"_s);
+    PairGrid grid(Panel1, 2);
+    grid.layout()->setContentsMargins(16, 10, 16, 10);
+    EditCode = grid.add(u"图书编号："_s, entry(Panel1, u"EditCode"_s));
+    EditName = grid.add(u"中文名称："_s, entry(Panel1, u"EditName"_s));
+    EditYName = grid.add(u"原文名称："_s, entry(Panel1, u"EditYName"_s));
+    EditScode = grid.add(u"索书号："_s, entry(Panel1, u"EditScode"_s));
     EditPublisher = entry(Panel1, u"EditPublisher"_s);
-    BtPublisher = lookupButton(Panel1, u"BtPublisher"_s);
-    EditISBN = entry(Panel1, u"EditISBN"_s);
+    grid.add(u"出版社："_s,
+             withLookup(EditPublisher, lookupButton(Panel1, u"BtPublisher"_s), [this] { ChoosePublisher(); }));
+    EditISBN = grid.add(u"ISBN号："_s, entry(Panel1, u"EditISBN"_s));
     EditSort = entry(Panel1, u"EditSort"_s);
-    BtSort = lookupButton(Panel1, u"BtSort"_s);
-    EditWriter = entry(Panel1, u"EditWriter"_s);
-    EditTranslator = entry(Panel1, u"EditTranslator"_s);
-    CmbPosi = new QComboBox(Panel1);
-    CmbPosi->setObjectName(u"CmbPosi"_s);
-    CmbPosi->setEditable(true);
-    EditRemarks = entry(Panel1, u"EditRemarks"_s);
-    EditRemarks1 = entry(Panel1, u"EditRemarks1"_s);
-    CmbState = new QComboBox(Panel1);
-    CmbState->setObjectName(u"CmbState"_s);
-    CmbState->setEditable(true);
+    grid.add(u"分类号："_s, withLookup(EditSort, lookupButton(Panel1, u"BtSort"_s), [this] { ChooseSort(); }));
+    EditWriter = grid.add(u"作者："_s, entry(Panel1, u"EditWriter"_s));
+    EditTranslator = grid.add(u"译者："_s, entry(Panel1, u"EditTranslator"_s));
+    CmbPosi = grid.add(u"架位："_s, listBox(Panel1, u"CmbPosi"_s));
+    EditRemarks = grid.add(u"内容简介："_s, entry(Panel1, u"EditRemarks"_s));
+    EditRemarks1 = grid.add(u"摘要："_s, entry(Panel1, u"EditRemarks1"_s));
+    CmbState = grid.add(u"状态:"_s, listBox(Panel1, u"CmbState"_s));
     CmbState->addItems({QString(), u"在馆"_s, u"外借"_s, u"报废"_s});
     ChkNew = new QCheckBox(u"是否新书"_s, Panel1);
     ChkNew->setObjectName(u"ChkNew"_s);
@@ -72,30 +77,6 @@ TFrmBookCond::TFrmBookCond(WindowContext &context, BookTable table, QWidget *par
     ChkCode->setObjectName(u"ChkCode"_s);
     EditFrom = entry(Panel1, u"EditFrom"_s);
     EditTo = entry(Panel1, u"EditTo"_s);
-
-    auto *grid = new QGridLayout(Panel1);
-    grid->setContentsMargins(16, 10, 16, 10);
-    const QList<std::pair<QString, QWidget *>> pairs{
-        {u"图书编号："_s, EditCode},
-        {u"中文名称："_s, EditName},
-        {u"原文名称："_s, EditYName},
-        {u"索书号："_s, EditScode},
-        {u"出版社："_s, withButton(Panel1, EditPublisher, BtPublisher)},
-        {u"ISBN号："_s, EditISBN},
-        {u"分类号："_s, withButton(Panel1, EditSort, BtSort)},
-        {u"作者："_s, EditWriter},
-        {u"译者："_s, EditTranslator},
-        {u"架位："_s, CmbPosi},
-        {u"内容简介："_s, EditRemarks},
-        {u"摘要："_s, EditRemarks1},
-        {u"状态:"_s, CmbState},
-    };
-    for (int i = 0; i < pairs.size(); ++i) {
-        const int row = i / 2;
-        const int column = (i % 2) * 2;
-        grid->addWidget(new QLabel(pairs.at(i).first, Panel1), row, column, Qt::AlignRight);
-        grid->addWidget(pairs.at(i).second, row, column + 1);
-    }
     auto *range = new QHBoxLayout;
     range->addWidget(ChkNew);
     range->addSpacing(24);
@@ -103,7 +84,7 @@ TFrmBookCond::TFrmBookCond(WindowContext &context, BookTable table, QWidget *par
     range->addWidget(EditFrom);
     range->addWidget(new QLabel(u"到"_s, Panel1));
     range->addWidget(EditTo);
-    grid->addLayout(range, 7, 0, 1, 4);
+    grid.addLine(range);
 
     // Descriptions have no number and no state.
     if (m_table == BookTable::PreCatalogue) {
@@ -112,11 +93,6 @@ TFrmBookCond::TFrmBookCond(WindowContext &context, BookTable table, QWidget *par
                            static_cast<QWidget *>(EditTo)})
             w->setEnabled(false);
     }
-
-    EditPublisher->installEventFilter(this);
-    EditSort->installEventFilter(this);
-    connect(BtPublisher, &QToolButton::clicked, this, &TFrmBookCond::ChoosePublisher);
-    connect(BtSort, &QToolButton::clicked, this, &TFrmBookCond::ChooseSort);
 }
 
 void TFrmBookCond::InitForm()
@@ -171,21 +147,6 @@ void TFrmBookCond::ChooseSort()
     if (!picker.ChosenCode.isEmpty())
         EditSort->setText(picker.ChosenCode);
     EditSort->setFocus();
-}
-
-bool TFrmBookCond::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5) {
-        if (watched == EditPublisher) {
-            ChoosePublisher();
-            return true;
-        }
-        if (watched == EditSort) {
-            ChooseSort();
-            return true;
-        }
-    }
-    return TFrmBaseCond::eventFilter(watched, event);
 }
 
 } // namespace tarvo::gui

@@ -6,7 +6,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QToolButton;
 
 namespace tarvo::gui {
 
@@ -22,17 +21,14 @@ public:
 protected:
     void InitForm() override;
     void BuildCondition() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QLineEdit *EditCode;
     QLineEdit *EditName;
     QLineEdit *EditYName;
     QLineEdit *EditScode;
     QLineEdit *EditPublisher;
-    QToolButton *BtPublisher;
     QLineEdit *EditISBN;
     QLineEdit *EditSort;
-    QToolButton *BtSort;
     QLineEdit *EditWriter;
     QLineEdit *EditTranslator;
     QComboBox *CmbPosi;

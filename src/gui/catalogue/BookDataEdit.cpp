@@ -10,10 +10,8 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -21,58 +19,28 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::gui {
 
-namespace {
-
-QLineEdit *shownOnly(QWidget *parent, const QString &name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-} // namespace
-
 TFrmBookDataEdit::TFrmBookDataEdit(WindowContext &context, QWidget *parent)
     : TFrmBookEditBase(context, BookTable::Catalogue, parent)
 {
     setObjectName(u"FrmBookDataEdit"_s);
     setWindowTitle(u"图书信息"_s);
 
-    EditCode = new QLineEdit(Group1);
-    EditCode->setObjectName(u"EditCode"_s);
-    EditCode->setMaxLength(30);
-    Bind(EditCode, u"Code"_s);
-    Grid1->addWidget(new QLabel(u"书籍编号:(条形码)"_s, Group1), 0, 0, Qt::AlignRight);
-    Grid1->addWidget(EditCode, 0, 1);
+    EditCode = Fields().text(Group1, u"EditCode"_s, u"Code"_s);
+    addPair(Grid1, 0, 0, u"书籍编号:(条形码)"_s, EditCode);
 
     auto *circulation = new QGroupBox(u"借阅"_s, Panel1);
-    auto *grid = new QGridLayout(circulation);
-    EditIsOut = shownOnly(circulation, u"EditIsOut"_s);
-    EditBorrowDate = shownOnly(circulation, u"EditBorrowDate"_s);
-    EditTimes = shownOnly(circulation, u"EditTimes"_s);
-    EditBorrowman = shownOnly(circulation, u"EditBorrowman"_s);
-    const QList<std::pair<QString, QLineEdit *>> shown{{u"借阅状况:"_s, EditIsOut},
-                                                       {u"最后借出:"_s, EditBorrowDate},
-                                                       {u"借阅次数:"_s, EditTimes},
-                                                       {u"借书人:"_s, EditBorrowman}};
-    for (int i = 0; i < shown.size(); ++i) {
-        grid->addWidget(new QLabel(shown.at(i).first, circulation), 0, i * 2, Qt::AlignRight);
-        grid->addWidget(shown.at(i).second, 0, i * 2 + 1);
-    }
+    PairGrid shown(circulation, 4);
+    EditIsOut = shown.add(u"借阅状况:"_s, shownBox(circulation, u"EditIsOut"_s));
+    EditBorrowDate = shown.add(u"最后借出:"_s, shownBox(circulation, u"EditBorrowDate"_s));
+    EditTimes = shown.add(u"借阅次数:"_s, shownBox(circulation, u"EditTimes"_s));
+    EditBorrowman = shown.add(u"借书人:"_s, shownBox(circulation, u"EditBorrowman"_s));
     static_cast<QBoxLayout *>(Panel1->layout())->insertWidget(2, circulation);
 
-    ChkSet = new QCheckBox(u"套录"_s, Panel1);
-    ChkSet->setObjectName(u"ChkSet"_s);
+    ChkSet = optionButton<QCheckBox>(Panel1, u"ChkSet"_s, u"套录"_s);
     ChkSet->setChecked(true);
-    Rb2 = new QRadioButton(u"预编库"_s, Panel1);
-    Rb2->setObjectName(u"Rb2"_s);
+    Rb2 = optionButton<QRadioButton>(Panel1, u"Rb2"_s, u"预编库"_s);
     Rb2->setChecked(true);
-    Rb1 = new QRadioButton(u"图书库"_s, Panel1);
-    Rb1->setObjectName(u"Rb1"_s);
-    for (QWidget *w : {static_cast<QWidget *>(ChkSet), static_cast<QWidget *>(Rb2), static_cast<QWidget *>(Rb1)})
-        w->setFocusPolicy(Qt::NoFocus);
+    Rb1 = optionButton<QRadioButton>(Panel1, u"Rb1"_s, u"图书库"_s);
     Options->insertWidget(0, ChkSet);
     Options->insertWidget(1, Rb2);
     Options->insertWidget(2, Rb1);

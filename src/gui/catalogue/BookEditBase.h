@@ -11,11 +11,11 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 
 namespace tarvo::gui {
 
 class DateBox;
+class FormFields;
 
 // What the two book editors share: the description of a title with its class,
 // publisher, word-list drop-downs, prices and memos, numbering within the class
@@ -58,6 +58,8 @@ protected:
         ShowRest();
     }
     void FindPublisherByIsbn();
+    // The boxes of the form, each bound to its field of the record as it is made.
+    FormFields Fields();
     // Tab and Enter walk the fields in the order of the form, from first (the copy's
     // number, where there is one) to the buttons.
     void SetTabChain(QWidget *first);
@@ -71,13 +73,11 @@ protected:
     QLineEdit *EditIsbn;
     QLabel *LbIsbnWarning;
     QLineEdit *EditSort;
-    QToolButton *BtSort;
     QLineEdit *EditSortNum;
     QLineEdit *EditScode;
     QLineEdit *EditName;
     QLineEdit *EditYName;
     QLineEdit *EditPublisher;
-    QToolButton *BtPublisher;
     QLineEdit *EditWriter;
     QLineEdit *EditTranslator;
     QComboBox *CmbPosi;
@@ -94,7 +94,6 @@ protected:
     QLineEdit *EditPubNum;
     QComboBox *CmbLimit;
     QLineEdit *EditSupplier;
-    QToolButton *BtSupplier;
     QPlainTextEdit *MemoRemarks;
     QPlainTextEdit *MemoRemarks1;
     QCheckBox *ChkCopy;

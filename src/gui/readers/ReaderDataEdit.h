@@ -35,7 +35,6 @@ protected:
     QLineEdit *EditCode;
     QLineEdit *EditName;
     QLineEdit *EditSort;
-    QToolButton *SpeedButton1;
     QComboBox *CmbSax;
     QLineEdit *EditTelDay;
     QLineEdit *EditTelNight;

@@ -1,5 +1,7 @@
 #include "ReaderTypeDataEdit.h"
 
+#include "gui/controls/FieldWidgets.h"
+
 #include "core/app/Prompt.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
@@ -9,7 +11,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -50,17 +51,13 @@ TFrmReaderTypeDataEdit::TFrmReaderTypeDataEdit(WindowContext &context, QWidget *
     auto *fields = new QGridLayout(Panel1);
     fields->setContentsMargins(16, 16, 16, 8);
     fields->setHorizontalSpacing(10);
-    const auto row = [&](int r, int c, const QString &caption, QWidget *box) {
-        fields->addWidget(new QLabel(caption, Panel1), r, c * 2, Qt::AlignRight);
-        fields->addWidget(box, r, c * 2 + 1);
-    };
-    row(0, 0, u"类别名称:"_s, EditCode);
-    row(1, 0, u"借书册数:"_s, EditCeQty);
-    row(2, 0, u"借书天数:"_s, EditLimitDay);
-    row(3, 0, u"续借次数:"_s, EditRenewTime);
+    addPair(fields, 0, 0, u"类别名称:"_s, EditCode);
+    addPair(fields, 1, 0, u"借书册数:"_s, EditCeQty);
+    addPair(fields, 2, 0, u"借书天数:"_s, EditLimitDay);
+    addPair(fields, 3, 0, u"续借次数:"_s, EditRenewTime);
     fields->addWidget(ChkIsLimit, 4, 1);
-    row(1, 1, u"借刊册数:"_s, EditCeQty1);
-    row(2, 1, u"借刊天数:"_s, EditLimitDay1);
+    addPair(fields, 1, 2, u"借刊册数:"_s, EditCeQty1);
+    addPair(fields, 2, 2, u"借刊天数:"_s, EditLimitDay1);
     fields->addWidget(ChkIsLimit1, 4, 3);
 
     Bind(EditCode, u"Code"_s);
