@@ -1,10 +1,12 @@
 #include "core/circulation/BorrowDesk.h"
+#include "core/catalogue/Collection.h"
 #include "core/app/AppState.h"
 #include "core/db/Transaction.h"
 #include "support/Printers.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDatabase.h"
 
+#include <QRegularExpression>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -26,9 +28,12 @@ const QDate kToday(2024, 3, 5);
 //   B0004, B0005 (reserved by R0001), B0008;  R0003 王五 is suspended and holds B0006;
 //   R0004 赵六 (满额) holds B0009;  R0005 钱七 holds nothing.
 //   In the library: B0101, B0102 (限制), B0103 (报废), B0104 (reserved by R0002), B0105.
-class BorrowDeskTest : public test::DatabaseTest
+class BorrowDeskFixture : public test::DatabaseTest
 {
 protected:
+    // The collection the desk serves; the same library is made in its tables.
+    const Collection *collection = &Collection::books();
+
     void SetUp() override
     {
         DatabaseTest::SetUp();
@@ -38,9 +43,10 @@ protected:
         app.OperatorName = u"管理员"_s;
         app.sysParams.IfFine = true;
         app.sysParams.PerFine = 0.10;
-        db().exec(u"insert into ReaderType (Code, CeQty, LimitDay, IsLimit, RenewTime) values"
-                  " ('普通', 5, 30, ?, 1), ('满额', 1, 30, ?, 1)"_s,
-                  {true, false});
+        app.sysParams.PerFine1 = 0.10;
+        db().exec(u"insert into ReaderType (Code, CeQty, LimitDay, IsLimit, CeQty1, LimitDay1, IsLimit1, RenewTime)"
+                  " values ('普通', 5, 30, ?, 5, 30, ?, 1), ('满额', 1, 30, ?, 1, 30, ?, 1)"_s,
+                  {true, true, false, false});
         addReader(u"R0001"_s, u"张三"_s, u"普通"_s);
         addReader(u"R0002"_s, u"李四"_s, u"普通"_s);
         addReader(u"R0003"_s, u"王五"_s, u"普通"_s, true);
@@ -65,35 +71,35 @@ protected:
 
     void addReader(const QString &code, const QString &name, const QString &type, bool stopped = false)
     {
-        db().exec(u"insert into ReaderInfo (Code, Name, SortCode, Isstop, Times, BookQty, Overdue)"
-                  " values (?, ?, ?, ?, 3, 0, 0)"_s,
+        db().exec(u"insert into ReaderInfo (Code, Name, SortCode, Isstop, Times, BookQty, Overdue, Times1, BookQty1,"
+                  " Overdue1) values (?, ?, ?, ?, 3, 0, 0, 3, 0, 0)"_s,
                   {code, name, type, stopped});
     }
     void addBook(const QString &code, const QString &isOut = {}, const QString &isLimit = {})
     {
-        db().exec(u"insert into BookInfo (Code, Name, SortCode, Publisher, BookPrice, IsOut, IsLimit, Times)"
-                  " values (?, ?, 'I247', '中华书局', 20.5, ?, ?, 2)"_s,
+        db().exec(sql(u"insert into BookInfo (Code, Name, SortCode, Publisher, BookPrice, IsOut, IsLimit, Times)"
+                  " values (?, ?, 'I247', '中华书局', 20.5, ?, ?, 2)"_s),
                   {code, QString(u"书"_s + code), isOut, isLimit});
     }
     void lend(const QString &code, const QString &reader, const QDate &due, int renewTimes = 0)
     {
-        db().exec(u"insert into BorrowInfo (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes)"
-                  " values (?, ?, '未还', ?, ?, ?)"_s,
+        db().exec(sql(u"insert into BorrowInfo (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes)"
+                  " values (?, ?, '未还', ?, ?, ?)"_s),
                   {code, reader, due.addDays(-30), due, renewTimes});
-        db().exec(u"update BookInfo set IsOut = '外借', Borrowman = (select Name from ReaderInfo where Code = ?)"
-                  " where Code = ?"_s,
+        db().exec(sql(u"update BookInfo set IsOut = '外借', Borrowman = (select Name from ReaderInfo where Code = ?)"
+                  " where Code = ?"_s),
                   {reader, code});
-        db().exec(u"update ReaderInfo set BookQty = BookQty + 1 where Code = ?"_s, {reader});
+        db().exec(u"update ReaderInfo set %1 = %1 + 1 where Code = ?"_s.arg(collection->heldCount), {reader});
     }
     void reserve(const QString &code, const QString &reader, const QDate &day)
     {
-        db().exec(u"insert into BorrowInfo (Code, Rcode, State, BorrowDate) values (?, ?, '预约', ?)"_s,
+        db().exec(sql(u"insert into BorrowInfo (Code, Rcode, State, BorrowDate) values (?, ?, '预约', ?)"_s),
                   {code, reader, day});
     }
 
     std::unique_ptr<BorrowDesk> desk(Mode mode, const QString &reader, Database *on = nullptr)
     {
-        auto d = std::make_unique<BorrowDesk>(on ? *on : db(), prompt, app);
+        auto d = std::make_unique<BorrowDesk>(on ? *on : db(), prompt, app, *collection);
         d->setMode(mode);
         if (!reader.isEmpty())
             d->LoadReader(reader);
@@ -104,10 +110,23 @@ protected:
     {
         return db().scalar(u"select count(*) from "_s + sql, params).toLongLong();
     }
-    qint64 readerCounter(const QString &reader, const QString &column)
+    // A reader's counter, named as the book desk's (BookQty, Times, Overdue).
+    qint64 readerCounter(const QString &reader, const QString &bookColumn)
     {
+        const QString column = bookColumn == u"BookQty" ? collection->heldCount
+                               : bookColumn == u"Times" ? collection->visits
+                                                        : collection->overdue;
         return db().scalar(u"select "_s + column + u" from ReaderInfo where Code = ?"_s, {reader}).toLongLong();
     }
+    // A statement written for the book tables, on the collection's tables.
+    QString sql(QString statement) const
+    {
+        static const QRegularExpression loans(u"\\bBorrowInfo\\b"_s);
+        static const QRegularExpression items(u"\\bBookInfo\\b"_s);
+        return statement.replace(loans, collection->loans).replace(items, collection->items);
+    }
+    // Renewals are a book desk's: a collection without them skips the test.
+    bool renews() const { return collection->renews; }
     QStringList states(const BorrowDesk &d)
     {
         QStringList s;
@@ -120,7 +139,39 @@ protected:
     test::ScriptedPrompt prompt;
 };
 
-TEST_F(BorrowDeskTest, BorrowingVisitEndToEnd)
+// The desk's rules at both desks: every test runs on books and on magazines.
+class BorrowDeskTest : public BorrowDeskFixture, public ::testing::WithParamInterface<const Collection *>
+{
+protected:
+    void SetUp() override
+    {
+        collection = GetParam();
+        BorrowDeskFixture::SetUp();
+    }
+};
+
+std::string collectionName(const Collection *collection)
+{
+    return collection->isBooks() ? "Books" : "Magazines";
+}
+
+const auto kBothCollections = ::testing::Values(&Collection::books(), &Collection::magazines());
+
+// A table of cases, run at both desks.
+template <typename Case>
+class BorrowDeskTableTest : public BorrowDeskFixture,
+                            public ::testing::WithParamInterface<std::tuple<const Collection *, Case>>
+{
+protected:
+    void SetUp() override
+    {
+        collection = std::get<0>(this->GetParam());
+        BorrowDeskFixture::SetUp();
+    }
+    const Case &testCase() const { return std::get<1>(this->GetParam()); }
+};
+
+TEST_P(BorrowDeskTest, BorrowingVisitEndToEnd)
 {
     auto d = desk(Mode::Borrow, u"R0001"_s);
     ASSERT_EQ(d->rows().size(), 1);
@@ -133,7 +184,7 @@ TEST_F(BorrowDeskTest, BorrowingVisitEndToEnd)
     const LoanRow &row = d->rows().first();
     EXPECT_EQ(row.BorrowDate, kToday);
     EXPECT_EQ(row.ReturnDate, QDate(2024, 4, 4));
-    EXPECT_EQ(row.value(u"publisher"_s), u"中华书局"_s);
+    EXPECT_EQ(row.value(u"name"_s), u"书B0101"_s);
     EXPECT_EQ(d->LoanCount(), 2);
     EXPECT_EQ(d->EditQty(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
@@ -143,14 +194,14 @@ TEST_F(BorrowDeskTest, BorrowingVisitEndToEnd)
     EXPECT_FALSE(d->hasReader());
     EXPECT_TRUE(d->rows().isEmpty());
 
-    ResultSet loan = db().query(u"select * from BorrowInfo where Code = 'B0101'"_s);
+    ResultSet loan = db().query(sql(u"select * from BorrowInfo where Code = 'B0101'"_s));
     ASSERT_EQ(loan.count(), 1);
     EXPECT_EQ(loan.text(u"Rcode"), u"R0001"_s);
     EXPECT_EQ(loan.text(u"State"), u"未还"_s);
     EXPECT_EQ(loan.date(u"BorrowDate"), kToday);
     EXPECT_EQ(loan.date(u"ReturnDate"), QDate(2024, 4, 4));
     EXPECT_EQ(loan.text(u"Operator"), u"管理员"_s);
-    ResultSet book = db().query(u"select * from BookInfo where Code = 'B0101'"_s);
+    ResultSet book = db().query(sql(u"select * from BookInfo where Code = 'B0101'"_s));
     EXPECT_EQ(book.text(u"IsOut"), u"外借"_s);
     EXPECT_EQ(book.integer(u"Times"), 3);
     EXPECT_EQ(book.text(u"Borrowman"), u"张三"_s);
@@ -175,13 +226,13 @@ void PrintTo(const Refusal &c, std::ostream *os)
     *os << c.name;
 }
 
-class BorrowDeskRefusalTest : public BorrowDeskTest, public ::testing::WithParamInterface<Refusal>
-{
-};
+using BorrowDeskRefusalTest = BorrowDeskTableTest<Refusal>;
 
 TEST_P(BorrowDeskRefusalTest, RefusesAndAddsNothing)
 {
-    const Refusal &c = GetParam();
+    const Refusal &c = testCase();
+    if (c.mode == Mode::Renew && !renews())
+        GTEST_SKIP() << "no renewals";
     auto d = desk(c.mode, c.reader);
     EXPECT_FALSE(d->AddDetail(c.book));
     EXPECT_EQ(prompt.texts(), c.texts);
@@ -192,7 +243,7 @@ TEST_P(BorrowDeskRefusalTest, RefusesAndAddsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BorrowDeskRefusalTest,
-    ::testing::Values(
+    ::testing::Combine(kBothCollections, ::testing::Values(
         Refusal{"NoReader", Mode::Borrow, {}, u"B0101"_s, {u"请先输入读者编号!"_s}},
         Refusal{"UnknownReader",
                 Mode::Borrow,
@@ -214,10 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"RenewDueToday", Mode::Renew, u"R0002"_s, u"B0002"_s, {u"此书已经超期,不能续借!"_s}},
         Refusal{"RenewLimit", Mode::Renew, u"R0002"_s, u"B0003"_s, {u"此书已经续借1次,不能续借了!"_s}},
         Refusal{"ReturnNotHeld", Mode::Return, u"R0001"_s, u"B0002"_s, {u"此读者还未借出此书,请重新输入!"_s}},
-        Refusal{"ReturnNotLent", Mode::Return, {}, u"B0101"_s, {u"此书还未借出,请重新输入!"_s}}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Refusal{"ReturnNotLent", Mode::Return, {}, u"B0101"_s, {u"此书还未借出,请重新输入!"_s}})),
+    [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
-TEST_F(BorrowDeskTest, ConfirmationNeedsReaderAndRows)
+TEST_P(BorrowDeskTest, ConfirmationNeedsReaderAndRows)
 {
     auto none = desk(Mode::Borrow, {});
     EXPECT_FALSE(none->Confirm());
@@ -226,7 +277,7 @@ TEST_F(BorrowDeskTest, ConfirmationNeedsReaderAndRows)
     EXPECT_EQ(prompt.texts(), (QStringList{u"请输入读者编号,否则不能存盘!"_s, u"请输入借书明细资料,否则不能存盘!"_s}));
 }
 
-TEST_F(BorrowDeskTest, ClosingAsksWhileTheGridShowsRows)
+TEST_P(BorrowDeskTest, ClosingAsksWhileTheGridShowsRows)
 {
     auto d = desk(Mode::Borrow, u"R0005"_s);
     EXPECT_TRUE(d->canClose());
@@ -238,7 +289,7 @@ TEST_F(BorrowDeskTest, ClosingAsksWhileTheGridShowsRows)
     EXPECT_EQ(prompt.texts(), QStringList(2, u"数据未存盘，是否退出？"_s));
 }
 
-TEST_F(BorrowDeskTest, EnteringARowTwiceDoesNothing)
+TEST_P(BorrowDeskTest, EnteringARowTwiceDoesNothing)
 {
     for (const auto &[mode, reader, book] : {std::tuple{Mode::Borrow, u"R0001"_s, u"B0101"_s},
                                              {Mode::Borrow, u"R0001"_s, u"b0001"_s},
@@ -254,9 +305,9 @@ TEST_F(BorrowDeskTest, EnteringARowTwiceDoesNothing)
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
-TEST_F(BorrowDeskTest, DeleteDetailFreesAPlaceTheDeleteKeyDoesNot)
+TEST_P(BorrowDeskTest, DeleteDetailFreesAPlaceTheDeleteKeyDoesNot)
 {
-    db().exec(u"update ReaderType set CeQty = 2 where Code = '满额'"_s);
+    db().exec(u"update ReaderType set %1 = 2 where Code = '满额'"_s.arg(collection->typeCount));
     auto d = desk(Mode::Borrow, u"R0004"_s);
     ASSERT_TRUE(d->AddDetail(u"B0101"_s));
     EXPECT_FALSE(d->AddDetail(u"B0105"_s));
@@ -274,7 +325,7 @@ TEST_F(BorrowDeskTest, DeleteDetailFreesAPlaceTheDeleteKeyDoesNot)
     EXPECT_EQ(states(*d), QStringList{u"B0009:未还"_s});
 }
 
-TEST_F(BorrowDeskTest, BorrowingOnesOwnReservationDeletesIt)
+TEST_P(BorrowDeskTest, BorrowingOnesOwnReservationDeletesIt)
 {
     reserve(u"B0105"_s, u"R0005"_s, QDate(2024, 3, 1));
     auto d = desk(Mode::Borrow, u"R0005"_s);
@@ -288,12 +339,12 @@ TEST_F(BorrowDeskTest, BorrowingOnesOwnReservationDeletesIt)
     prompt.answers = {Button::Ok};
     ASSERT_TRUE(d->AddDetail(u"B0105"_s));
     ASSERT_TRUE(d->Confirm());
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0105' and State = '预约'"_s), 0);
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0105' and State = '未还' and Rcode = 'R0005'"_s), 1);
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0104' and State = '预约'"_s), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0105' and State = '预约'"_s)), 0);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0105' and State = '未还' and Rcode = 'R0005'"_s)), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0104' and State = '预约'"_s)), 1);
 }
 
-TEST_F(BorrowDeskTest, BookOnLoanElsewhereCanBeReserved)
+TEST_P(BorrowDeskTest, BookOnLoanElsewhereCanBeReserved)
 {
     auto d = desk(Mode::Borrow, u"R0005"_s);
     prompt.answers = {Button::No};
@@ -306,7 +357,7 @@ TEST_F(BorrowDeskTest, BookOnLoanElsewhereCanBeReserved)
 
     ASSERT_TRUE(d->Confirm());
     EXPECT_EQ(prompt.texts().last(), u"钱七借书成功,本次借出0本！"_s);
-    ResultSet r = db().query(u"select * from BorrowInfo where Rcode = 'R0005'"_s);
+    ResultSet r = db().query(sql(u"select * from BorrowInfo where Rcode = 'R0005'"_s));
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.text(u"State"), u"预约"_s);
     EXPECT_EQ(r.date(u"BorrowDate"), kToday);
@@ -314,7 +365,7 @@ TEST_F(BorrowDeskTest, BookOnLoanElsewhereCanBeReserved)
     EXPECT_EQ(readerCounter(u"R0005"_s, u"Times"_s), 4);
 }
 
-TEST_F(BorrowDeskTest, ChangedDueDateIsStored)
+TEST_P(BorrowDeskTest, ChangedDueDateIsStored)
 {
     auto d = desk(Mode::Borrow, u"R0001"_s);
     ASSERT_TRUE(d->AddDetail(u"B0101"_s));
@@ -329,12 +380,14 @@ TEST_F(BorrowDeskTest, ChangedDueDateIsStored)
     });
     EXPECT_EQ(offered, QDate(2024, 4, 4));
     ASSERT_TRUE(d->Confirm());
-    EXPECT_EQ(db().query(u"select ReturnDate from BorrowInfo where Code = 'B0101'"_s).date(u"ReturnDate"),
+    EXPECT_EQ(db().query(sql(u"select ReturnDate from BorrowInfo where Code = 'B0101'"_s)).date(u"ReturnDate"),
               QDate(2024, 5, 1));
 }
 
-TEST_F(BorrowDeskTest, RenewalCountsFromTheRenewalDay)
+TEST_P(BorrowDeskTest, RenewalCountsFromTheRenewalDay)
 {
+    if (!renews())
+        GTEST_SKIP() << "no renewals";
     auto d = desk(Mode::Renew, {});
     ASSERT_TRUE(d->AddDetail(u"B0004"_s));
     EXPECT_EQ(d->reader().Code, u"R0002"_s);
@@ -345,17 +398,19 @@ TEST_F(BorrowDeskTest, RenewalCountsFromTheRenewalDay)
 
     ASSERT_TRUE(d->Confirm());
     EXPECT_EQ(prompt.texts(), QStringList{u"李四续借成功,本次续借1本！"_s});
-    ResultSet loan = db().query(u"select * from BorrowInfo where Code = 'B0004' and State = '未还'"_s);
+    ResultSet loan = db().query(sql(u"select * from BorrowInfo where Code = 'B0004' and State = '未还'"_s));
     EXPECT_EQ(loan.integer(u"RenewTimes"), 1);
     EXPECT_EQ(loan.date(u"RenewDate"), kToday);
     EXPECT_EQ(loan.date(u"ReturnDate"), QDate(2024, 4, 4));
-    EXPECT_EQ(db().scalar(u"select Times from BookInfo where Code = 'B0004'"_s).toInt(), 3);
+    EXPECT_EQ(db().scalar(sql(u"select Times from BookInfo where Code = 'B0004'"_s)).toInt(), 3);
     EXPECT_EQ(readerCounter(u"R0002"_s, u"Times"_s), 3);
     EXPECT_EQ(readerCounter(u"R0002"_s, u"BookQty"_s), 5);
 }
 
-TEST_F(BorrowDeskTest, RenewalAllowedWhenTheEarliestReservationIsTheBorrowers)
+TEST_P(BorrowDeskTest, RenewalAllowedWhenTheEarliestReservationIsTheBorrowers)
 {
+    if (!renews())
+        GTEST_SKIP() << "no renewals";
     reserve(u"B0004"_s, u"R0001"_s, QDate(2024, 3, 3));
     reserve(u"B0004"_s, u"R0002"_s, QDate(2024, 3, 2));
     auto d = desk(Mode::Renew, u"R0002"_s);
@@ -370,16 +425,15 @@ TEST_F(BorrowDeskTest, RenewalAllowedWhenTheEarliestReservationIsTheBorrowers)
 }
 
 // RenewTime of the type, renewals of the loan so far, and the refusal (empty: renewed).
-class BorrowDeskRenewLimitTest : public BorrowDeskTest,
-                                 public ::testing::WithParamInterface<std::tuple<int, int, const char *>>
-{
-};
+using BorrowDeskRenewLimitTest = BorrowDeskTableTest<std::tuple<int, int, const char *>>;
 
 TEST_P(BorrowDeskRenewLimitTest, RenewTimeBoundsRenewals)
 {
-    const auto [allowed, done, refusal] = GetParam();
+    if (!renews())
+        GTEST_SKIP() << "no renewals";
+    const auto [allowed, done, refusal] = testCase();
     db().exec(u"update ReaderType set RenewTime = ? where Code = '普通'"_s, {allowed});
-    db().exec(u"update BorrowInfo set RenewTimes = ? where Code = 'B0004'"_s, {done});
+    db().exec(sql(u"update BorrowInfo set RenewTimes = ? where Code = 'B0004'"_s), {done});
     auto d = desk(Mode::Renew, u"R0002"_s);
     const QString expected = QString::fromUtf8(refusal);
     EXPECT_EQ(d->AddDetail(u"B0004"_s), expected.isEmpty());
@@ -387,8 +441,10 @@ TEST_P(BorrowDeskRenewLimitTest, RenewTimeBoundsRenewals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BorrowDeskRenewLimitTest,
-                         ::testing::Values(std::tuple{0, 0, "此书已经续借0次,不能续借了!"}, std::tuple{2, 1, ""},
-                                           std::tuple{2, 2, "此书已经续借2次,不能续借了!"}));
+                         ::testing::Combine(kBothCollections,
+                                            ::testing::Values(std::tuple{0, 0, "此书已经续借0次,不能续借了!"},
+                                                              std::tuple{2, 1, ""},
+                                                              std::tuple{2, 2, "此书已经续借2次,不能续借了!"})));
 
 // Fines on or off, the due date of B0008, and what the return stores.
 struct ReturnCase
@@ -405,15 +461,13 @@ void PrintTo(const ReturnCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class BorrowDeskReturnTest : public BorrowDeskTest, public ::testing::WithParamInterface<ReturnCase>
-{
-};
+using BorrowDeskReturnTest = BorrowDeskTableTest<ReturnCase>;
 
 TEST_P(BorrowDeskReturnTest, OverdueDaysAndFine)
 {
-    const ReturnCase &c = GetParam();
+    const ReturnCase &c = testCase();
     app.sysParams.IfFine = c.finesOn;
-    db().exec(u"update BorrowInfo set ReturnDate = ? where Code = 'B0008' and State = '未还'"_s, {c.due});
+    db().exec(sql(u"update BorrowInfo set ReturnDate = ? where Code = 'B0008' and State = '未还'"_s), {c.due});
     auto d = desk(Mode::Return, u"R0002"_s);
     ASSERT_TRUE(d->AddDetail(u"B0008"_s));
     const LoanRow &row = d->rows().first();
@@ -424,13 +478,13 @@ TEST_P(BorrowDeskReturnTest, OverdueDaysAndFine)
 
     ASSERT_TRUE(d->Confirm());
     EXPECT_EQ(prompt.texts(), QStringList{u"李四还书成功,本次还书1本！"_s});
-    ResultSet loan = db().query(u"select * from BorrowInfo where Code = 'B0008'"_s);
+    ResultSet loan = db().query(sql(u"select * from BorrowInfo where Code = 'B0008'"_s));
     ASSERT_EQ(loan.count(), 1);
     EXPECT_EQ(loan.text(u"State"), u"已还"_s);
     EXPECT_EQ(loan.date(u"ReturnDate"), kToday);
     EXPECT_EQ(loan.real(u"ExceedDay"), c.days);
     EXPECT_DOUBLE_EQ(loan.money(u"ExceedFund"), c.fine);
-    ResultSet book = db().query(u"select IsOut, Borrowman from BookInfo where Code = 'B0008'"_s);
+    ResultSet book = db().query(sql(u"select IsOut, Borrowman from BookInfo where Code = 'B0008'"_s));
     EXPECT_TRUE(book.text(u"IsOut").isEmpty());
     EXPECT_TRUE(book.text(u"Borrowman").isEmpty());
     EXPECT_EQ(readerCounter(u"R0002"_s, u"BookQty"_s), 4);
@@ -439,12 +493,13 @@ TEST_P(BorrowDeskReturnTest, OverdueDaysAndFine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BorrowDeskReturnTest,
-                         ::testing::Values(ReturnCase{"Late", true, QDate(2024, 3, 1), 4, 0.4},
-                                           ReturnCase{"OnTheDueDate", true, kToday, 0, 0},
-                                           ReturnCase{"LateFinesOff", false, QDate(2024, 3, 1), 4, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ::testing::Combine(kBothCollections,
+                                            ::testing::Values(ReturnCase{"Late", true, QDate(2024, 3, 1), 4, 0.4},
+                                                              ReturnCase{"OnTheDueDate", true, kToday, 0, 0},
+                                                              ReturnCase{"LateFinesOff", false, QDate(2024, 3, 1), 4, 0})),
+                         [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
-TEST_F(BorrowDeskTest, ReturnByBookAloneLoadsTheBorrower)
+TEST_P(BorrowDeskTest, ReturnByBookAloneLoadsTheBorrower)
 {
     auto d = desk(Mode::Return, {});
     ASSERT_TRUE(d->AddDetail(u"B0006"_s));
@@ -453,7 +508,7 @@ TEST_F(BorrowDeskTest, ReturnByBookAloneLoadsTheBorrower)
     EXPECT_EQ(prompt.texts(), QStringList{u"此读者还未借出此书,请重新输入!"_s});
 }
 
-TEST_F(BorrowDeskTest, ReturnShowsTheWaitingReadersInReservationOrder)
+TEST_P(BorrowDeskTest, ReturnShowsTheWaitingReadersInReservationOrder)
 {
     reserve(u"B0008"_s, u"R0004"_s, QDate(2024, 3, 3));
     reserve(u"B0008"_s, u"R0005"_s, QDate(2024, 3, 1));
@@ -483,9 +538,7 @@ void PrintTo(const Meanwhile &c, std::ostream *os)
     *os << c.name;
 }
 
-class BorrowDeskMeanwhileTest : public BorrowDeskTest, public ::testing::WithParamInterface<Meanwhile>
-{
-};
+using BorrowDeskMeanwhileTest = BorrowDeskTableTest<Meanwhile>;
 
 TEST_P(BorrowDeskMeanwhileTest, RefusedConfirmationKeepsRowsAndChangesNothing)
 {
@@ -493,31 +546,31 @@ TEST_P(BorrowDeskMeanwhileTest, RefusedConfirmationKeepsRowsAndChangesNothing)
     ASSERT_TRUE(d->AddDetail(u"B0105"_s));
     ASSERT_TRUE(d->AddDetail(u"B0101"_s));
     const QStringList before = states(*d);
-    fresh->openAnother()->exec(GetParam().sql);
+    fresh->openAnother()->exec(sql(testCase().sql));
 
     EXPECT_FALSE(d->Confirm());
-    EXPECT_EQ(prompt.texts(), QStringList{GetParam().text});
+    EXPECT_EQ(prompt.texts(), QStringList{testCase().text});
     EXPECT_EQ(states(*d), before);
     EXPECT_EQ(d->LoanCount(), 3);
-    EXPECT_EQ(count(u"BorrowInfo where Rcode = 'R0001' and State = '未还'"_s), 1);
-    EXPECT_EQ(count(u"BookInfo where Code = 'B0105' and IsOut = '外借'"_s), 0);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Rcode = 'R0001' and State = '未还'"_s)), 1);
+    EXPECT_EQ(count(sql(u"BookInfo where Code = 'B0105' and IsOut = '外借'"_s)), 0);
     EXPECT_EQ(readerCounter(u"R0001"_s, u"BookQty"_s), 1);
     EXPECT_EQ(readerCounter(u"R0001"_s, u"Times"_s), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BorrowDeskMeanwhileTest,
-    ::testing::Values(Meanwhile{"Lent",
+    ::testing::Combine(kBothCollections, ::testing::Values(Meanwhile{"Lent",
                                 u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '未还')"_s,
                                 u"图书B0101已经被借出,不能借出!"_s},
                       Meanwhile{"Discarded", u"update BookInfo set IsOut = '报废' where Code = 'B0101'"_s,
                                 u"图书B0101已经报废,不能借出!"_s},
                       Meanwhile{"Reserved",
                                 u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '预约')"_s,
-                                u"图书B0101已经被他人预约,不能借出!"_s}),
-    [](const auto &info) { return std::string(info.param.name); });
+                                u"图书B0101已经被他人预约,不能借出!"_s})),
+    [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
-TEST_F(BorrowDeskTest, TwoDesksLendingOneCopyLendItOnce)
+TEST_P(BorrowDeskTest, TwoDesksLendingOneCopyLendItOnce)
 {
     std::unique_ptr<Database> second = fresh->openAnother();
     auto first = desk(Mode::Borrow, u"R0001"_s);
@@ -530,21 +583,21 @@ TEST_F(BorrowDeskTest, TwoDesksLendingOneCopyLendItOnce)
     EXPECT_EQ(prompt.texts(), (QStringList{u"张三借书成功,本次借出1本！"_s, u"图书B0101已经被借出,不能借出!"_s}));
     EXPECT_EQ(states(*other), QStringList{u"B0101:新借"_s});
 
-    ResultSet open = db().query(u"select Rcode from BorrowInfo where Code = 'B0101' and State = '未还'"_s);
+    ResultSet open = db().query(sql(u"select Rcode from BorrowInfo where Code = 'B0101' and State = '未还'"_s));
     ASSERT_EQ(open.count(), 1);
     EXPECT_EQ(open.text(u"Rcode"), u"R0001"_s);
     EXPECT_EQ(readerCounter(u"R0001"_s, u"BookQty"_s), 2);
     EXPECT_EQ(readerCounter(u"R0001"_s, u"Times"_s), 4);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"BookQty"_s), 0);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"Times"_s), 3);
-    ResultSet book = db().query(u"select Times, Borrowman from BookInfo where Code = 'B0101'"_s);
+    ResultSet book = db().query(sql(u"select Times, Borrowman from BookInfo where Code = 'B0101'"_s));
     EXPECT_EQ(book.integer(u"Times"), 3);
     EXPECT_EQ(book.text(u"Borrowman"), u"张三"_s);
 }
 
 // The other desk lends the copy and commits while this confirmation runs: SQLite
 // makes this one wait for the write lock, PostgreSQL for the open-loan index.
-TEST_F(BorrowDeskTest, ADeskCommittingDuringTheConfirmationWins)
+TEST_P(BorrowDeskTest, ADeskCommittingDuringTheConfirmationWins)
 {
     auto d = desk(Mode::Borrow, u"R0005"_s);
     ASSERT_TRUE(d->AddDetail(u"B0101"_s));
@@ -553,7 +606,7 @@ TEST_F(BorrowDeskTest, ADeskCommittingDuringTheConfirmationWins)
         Database second;
         second.open(fresh->target());
         Transaction transaction(second);
-        second.exec(u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0001', '未还')"_s);
+        second.exec(sql(u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0001', '未还')"_s));
         lent.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         transaction.commit();
@@ -562,16 +615,16 @@ TEST_F(BorrowDeskTest, ADeskCommittingDuringTheConfirmationWins)
     EXPECT_FALSE(d->Confirm());
     other.join();
     EXPECT_EQ(prompt.texts(), QStringList{u"图书B0101已经被借出,不能借出!"_s});
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0101' and State = '未还'"_s), 1);
-    EXPECT_EQ(count(u"BorrowInfo where Rcode = 'R0005'"_s), 0);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0101' and State = '未还'"_s)), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Rcode = 'R0005'"_s)), 0);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"BookQty"_s), 0);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"Times"_s), 3);
 }
 
-TEST_F(BorrowDeskTest, ALoanReturnedAtTwoDesksCountsOnce)
+TEST_P(BorrowDeskTest, ALoanReturnedAtTwoDesksCountsOnce)
 {
     std::unique_ptr<Database> second = fresh->openAnother();
-    db().exec(u"update BorrowInfo set ReturnDate = ? where Code = 'B0008' and State = '未还'"_s, {QDate(2024, 3, 1)});
+    db().exec(sql(u"update BorrowInfo set ReturnDate = ? where Code = 'B0008' and State = '未还'"_s), {QDate(2024, 3, 1)});
     auto first = desk(Mode::Return, u"R0002"_s);
     auto other = desk(Mode::Return, u"R0002"_s, second.get());
     ASSERT_TRUE(first->AddDetail(u"B0008"_s));
@@ -582,11 +635,13 @@ TEST_F(BorrowDeskTest, ALoanReturnedAtTwoDesksCountsOnce)
     EXPECT_EQ(prompt.texts(), (QStringList{u"李四还书成功,本次还书1本！"_s, u"这些图书已在别处归还，本次未还书！"_s}));
     EXPECT_EQ(readerCounter(u"R0002"_s, u"BookQty"_s), 4);
     EXPECT_EQ(readerCounter(u"R0002"_s, u"Overdue"_s), 1);
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0008' and State = '已还'"_s), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0008' and State = '已还'"_s)), 1);
 }
 
-TEST_F(BorrowDeskTest, ALoanReturnedElsewhereIsSaidAsSuchAtRenewal)
+TEST_P(BorrowDeskTest, ALoanReturnedElsewhereIsSaidAsSuchAtRenewal)
 {
+    if (!renews())
+        GTEST_SKIP() << "no renewals";
     std::unique_ptr<Database> second = fresh->openAnother();
     auto first = desk(Mode::Renew, u"R0002"_s);
     auto other = desk(Mode::Renew, u"R0002"_s, second.get());
@@ -603,14 +658,14 @@ TEST_F(BorrowDeskTest, ALoanReturnedElsewhereIsSaidAsSuchAtRenewal)
     EXPECT_TRUE(first->Confirm());
     EXPECT_EQ(prompt.texts(), (QStringList{u"这些图书已在别处归还，本次未续借！"_s,
                                            u"李四续借成功,本次续借1本！\n另有1本已在别处归还，本次未续借。"_s}));
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0004' and RenewTimes = 1"_s), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0004' and RenewTimes = 1"_s)), 1);
 }
 
 // Another desk holds the copy's row and then waits for the reader this
 // confirmation has locked: PostgreSQL breaks the deadlock by aborting the
 // confirmation (its shorter deadlock_timeout makes it the one that looks), which
 // is then tried again and written once.
-TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
+TEST_P(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
 {
     if (db().engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite writers queue for one lock and never deadlock";
@@ -626,7 +681,7 @@ TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
         Database watcher;
         watcher.open(fresh->target());
         Transaction transaction(second);
-        second.exec(u"update BookInfo set Times = Times where Code = 'B0101'"_s);
+        second.exec(sql(u"update BookInfo set Times = Times where Code = 'B0101'"_s));
         copyLocked.set_value();
         while (watcher.scalar(u"select count(*) from pg_stat_activity"
                               " where wait_event_type = 'Lock' and datname = current_database()"_s)
@@ -645,15 +700,17 @@ TEST_F(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
     ASSERT_FALSE(otherFailed);
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(prompt.texts(), QStringList{u"钱七借书成功,本次借出1本！"_s});
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0101' and State = '未还' and Rcode = 'R0005'"_s), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0101' and State = '未还' and Rcode = 'R0005'"_s)), 1);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"BookQty"_s), 1);
     EXPECT_EQ(readerCounter(u"R0005"_s, u"Times"_s), 4);
 }
 
 // One loan renewed at two desks: the type allows one renewal, and the second
 // confirmation finds it used.
-TEST_F(BorrowDeskTest, TheRenewalLimitIsCheckedAgainAtConfirmation)
+TEST_P(BorrowDeskTest, TheRenewalLimitIsCheckedAgainAtConfirmation)
 {
+    if (!renews())
+        GTEST_SKIP() << "no renewals";
     std::unique_ptr<Database> second = fresh->openAnother();
     auto first = desk(Mode::Renew, u"R0002"_s);
     auto other = desk(Mode::Renew, u"R0002"_s, second.get());
@@ -664,14 +721,14 @@ TEST_F(BorrowDeskTest, TheRenewalLimitIsCheckedAgainAtConfirmation)
 
     EXPECT_FALSE(other->Confirm());
     EXPECT_EQ(prompt.texts(), QStringList{u"图书B0004：此书已经续借1次,不能续借了!"_s});
-    EXPECT_EQ(count(u"BorrowInfo where Code = 'B0004' and State = '未还' and RenewTimes = 1"_s), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0004' and State = '未还' and RenewTimes = 1"_s)), 1);
     EXPECT_FALSE(other->rows().isEmpty()); // a refused confirmation keeps the visit
 }
 
 // PostgreSQL reads committed rows only: desk A has counted the reader's loans and
 // is held up before its commit while desk B confirms for the same reader. B must
 // wait for A and then count A's loan.
-TEST_F(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
+TEST_P(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
 {
     if (db().engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite's BEGIN IMMEDIATE lets one desk write at a time";
@@ -679,7 +736,7 @@ TEST_F(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
     Database holder;
     holder.open(fresh->target());
     Transaction holdBook(holder);
-    holder.query(u"select Code from BookInfo where Code = 'B0101' for update"_s);
+    holder.query(sql(u"select Code from BookInfo where Code = 'B0101' for update"_s));
 
     const auto visit = [this](const QString &copy, bool &saved) {
         Database own;
@@ -710,12 +767,12 @@ TEST_F(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
     b.join();
     EXPECT_TRUE(savedA);
     EXPECT_FALSE(savedB);
-    EXPECT_EQ(count(u"BorrowInfo where Rcode = 'R0006' and State = '未还'"_s), 1);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Rcode = 'R0006' and State = '未还'"_s)), 1);
     EXPECT_EQ(readerCounter(u"R0006"_s, u"BookQty"_s), 1);
 }
 
 // One reader served at two desks at once never holds more than the type allows.
-TEST_F(BorrowDeskTest, TheLimitIsCheckedAgainAtConfirmation)
+TEST_P(BorrowDeskTest, TheLimitIsCheckedAgainAtConfirmation)
 {
     std::unique_ptr<Database> second = fresh->openAnother();
     for (int i = 1; i <= 6; ++i)
@@ -731,8 +788,11 @@ TEST_F(BorrowDeskTest, TheLimitIsCheckedAgainAtConfirmation)
 
     EXPECT_FALSE(other->Confirm());
     EXPECT_EQ(prompt.texts(), QStringList{u"借书数量超出5本,不能再借!"_s});
-    EXPECT_EQ(count(u"BorrowInfo where Rcode = 'R0005' and State = '未还'"_s), 3);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Rcode = 'R0005' and State = '未还'"_s)), 3);
     EXPECT_EQ(other->rows().size(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desks, BorrowDeskTest, kBothCollections,
+                         [](const auto &info) { return collectionName(info.param); });
 
 } // namespace
