@@ -105,7 +105,7 @@ void BM_MagazineQuickSearch(benchmark::State &state)
                                           {bench::magazineCode(random.bounded(200'000))})
                                   .toString();
         state.ResumeTiming();
-        auto rows = open(Magazines::list(Magazines::quickSearch(title.mid(1, 3))));
+        auto rows = open(Magazines::list(Magazines::quickSearch(Engine::SQLite, title.mid(1, 3))));
         state.counters["rows"] = double(rows->count());
     }
 }

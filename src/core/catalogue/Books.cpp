@@ -5,7 +5,6 @@
 #include "Isbn.h"
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
-#include "core/db/Dialect.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +47,7 @@ SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrNa
     if (!text.isEmpty()) {
         QList<SqlCondition> alternatives;
         if (table == BookTable::Catalogue)
-            alternatives << copyTextContains(engine, {}, {u"Code"_s, u"Name"_s}, text);
+            alternatives << CatalogueRules::copyTextContains(engine, Collection::books(), {}, {u"Code"_s, u"Name"_s}, text);
         else
             alternatives << SqlCondition().contains(u"Name"_s, text);
         alternatives << SqlCondition().equals(u"Scode"_s, text) << SqlCondition().beginsWith(u"Py"_s, text)
@@ -56,26 +55,6 @@ SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrNa
         return SqlCondition().anyOf(alternatives);
     }
     return SqlCondition().contains(u"SortCode"_s, sortCode.trimmed());
-}
-
-SqlCondition copyTextContains(Engine engine, const QString &prefix, const QStringList &fields, const QString &typed)
-{
-    // Counted as the database will see it: without the control characters it never keeps.
-    const QString text = Dialect::withoutControlCharacters(typed);
-    if (text.isEmpty())
-        return {};
-    // The trigram index needs three characters; an emoji or a rare ideograph is one
-    // character in two UTF-16 units.
-    if (engine != Engine::SQLite || text.toUcs4().size() < 3) {
-        QList<SqlCondition> alternatives;
-        for (const QString &field : fields)
-            alternatives << SqlCondition().contains(prefix + field, text);
-        return SqlCondition().anyOf(alternatives);
-    }
-    QString phrase = text;
-    phrase.replace(u'"', u"\"\""_s);
-    return SqlCondition(prefix + u"Id in (select rowid from BookInfoText where BookInfoText match ?)"_s,
-                        {QString(u'{' + fields.join(u' ') + u"} : \""_s + phrase + u'"')});
 }
 
 SqlCondition searchCondition(const SearchInput &in, const QDate &businessDate, int newBookDays)

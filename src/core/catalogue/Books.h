@@ -34,11 +34,6 @@ ListQuery initialList(BookTable table);
 // the catalogue's numbers and titles are searched through their trigram index.
 SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrName, const QString &sortCode);
 
-// A copy's number or title (fields, of "Code" and "Name") contains the text; prefix
-// names the table in a join ("a."). On SQLite, from three characters on, through the
-// trigram index of numbers and titles, which matches text anywhere and, like the
-// columns, without regard to letter case.
-SqlCondition copyTextContains(Engine engine, const QString &prefix, const QStringList &fields, const QString &text);
 
 // The boxes of the search dialog; every one filled restricts the result.
 struct SearchInput

@@ -2,6 +2,7 @@
 
 #include "Collection.h"
 #include "core/db/Database.h"
+#include "core/db/Dialect.h"
 #include "core/framework/EditRecord.h"
 #include "core/framework/InputCodes.h"
 
@@ -33,6 +34,28 @@ SqlCondition copyState(const QString &state)
     if (state == u"外借" || state == u"报废")
         return SqlCondition().equals(u"IsOut"_s, state);
     return {};
+}
+
+SqlCondition copyTextContains(Engine engine, const Collection &collection, const QString &prefix,
+                              const QStringList &fields, const QString &typed)
+{
+    // Counted as the database will see it: without the control characters it never keeps.
+    const QString text = Dialect::withoutControlCharacters(typed);
+    if (text.isEmpty())
+        return {};
+    // The trigram index needs three characters; an emoji or a rare ideograph is one
+    // character in two UTF-16 units.
+    if (engine != Engine::SQLite || text.toUcs4().size() < 3) {
+        QList<SqlCondition> alternatives;
+        for (const QString &field : fields)
+            alternatives << SqlCondition().contains(prefix + field, text);
+        return SqlCondition().anyOf(alternatives);
+    }
+    QString phrase = text;
+    phrase.replace(u'"', u"\"\""_s);
+    const QString index = collection.items + u"Text"_s;
+    return SqlCondition(prefix + u"Id in (select rowid from %1 where %1 match ?)"_s.arg(index),
+                        {QString(u'{' + fields.join(u' ') + u"} : \""_s + phrase + u'"')});
 }
 
 bool codeTaken(Database &db, const Collection &collection, const QString &code, const QString &exceptCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/ConnectionTarget.h"
 #include "core/db/ResultSet.h"
 #include "core/framework/SqlCondition.h"
 
@@ -17,6 +18,12 @@ struct Collection;
 // copied into a record.
 namespace CatalogueRules {
 
+// A copy's number or title (fields, of "Code" and "Name") contains the text; prefix
+// names the table in a join ("a."). On SQLite, from three characters on, through the
+// collection's trigram index of numbers and titles (BookInfoText, MagzInfoText),
+// which matches text anywhere and, like the columns, without regard to letter case.
+SqlCondition copyTextContains(Engine engine, const Collection &collection, const QString &prefix,
+                              const QStringList &fields, const QString &text);
 // The title contains the text, or one of its input codes begins with it.
 SqlCondition titleOrInitials(const QString &text);
 // The state box of a search dialog: 在馆, 外借 or 报废; anything else adds nothing.

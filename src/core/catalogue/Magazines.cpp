@@ -29,14 +29,15 @@ ListQuery initialList()
             u"Code"_s};
 }
 
-SqlCondition quickSearch(const QString &typed)
+SqlCondition quickSearch(Engine engine, const QString &typed)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return {};
-    return SqlCondition().anyOf({SqlCondition().contains(u"Code"_s, text), SqlCondition().contains(u"Name"_s, text),
-                                 SqlCondition().equals(u"Scode"_s, text), SqlCondition().beginsWith(u"Py"_s, text),
-                                 SqlCondition().beginsWith(u"Wb"_s, text), SqlCondition().beginsWith(u"Wbh"_s, text)});
+    return SqlCondition().anyOf(
+        {CatalogueRules::copyTextContains(engine, Collection::magazines(), {}, {u"Code"_s, u"Name"_s}, text),
+         SqlCondition().equals(u"Scode"_s, text), SqlCondition().beginsWith(u"Py"_s, text),
+         SqlCondition().beginsWith(u"Wb"_s, text), SqlCondition().beginsWith(u"Wbh"_s, text)});
 }
 
 SqlCondition searchCondition(const SearchInput &in)

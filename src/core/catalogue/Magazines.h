@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/ConnectionTarget.h"
 #include "core/framework/SqlCondition.h"
 
 #include <QString>
@@ -27,9 +28,10 @@ ListQuery list(const SqlCondition &condition = {});
 // What the list shows when it opens: the first 1000 copies by number.
 ListQuery initialList();
 
-// "条形码/名称/索刊号": a copy's number or title contains the text, the call number
-// is the text, or an input code of the title begins with it.
-SqlCondition quickSearch(const QString &text);
+// "条形码/名称/索刊号": a copy's number or title contains the text (through the
+// trigram index on SQLite), the call number is the text, or an input code of the
+// title begins with it.
+SqlCondition quickSearch(Engine engine, const QString &text);
 
 // The boxes of the search dialog; every one filled restricts the result, and the
 // radios always choose current or back issues.

@@ -169,6 +169,7 @@ QList<IndexDef> makeIndexes()
     x << index(u"BookInfoPre"_s, {u"BookIsbn"_s}) << index(u"BookInfoPre"_s, {u"Name"_s});
     // The call number a quick search names, and the publisher a search or a delete asks for.
     x << index(u"BookInfo"_s, {u"Scode"_s}) << index(u"BookInfo"_s, {u"Publisher"_s});
+    x << index(u"MagzInfo"_s, {u"Scode"_s});
     for (const QString &table : {u"BorrowInfo"_s, u"BorrowInfo1"_s}) {
         x << index(table, {u"Code"_s, u"State"_s}) << index(table, {u"Rcode"_s, u"State"_s})
           << index(table, {u"State"_s, u"ReturnDate"_s}) << index(table, {u"BorrowDate"_s});
@@ -302,31 +303,52 @@ QStringList createStatements(const Dialect &dialect)
     return statements + titleSearchStatements(dialect);
 }
 
+namespace {
+
+// The copy tables whose numbers and titles are searched through a trigram index
+// (TableText) on SQLite.
+const QStringList kSearchedTables{u"BookInfo"_s, u"MagzInfo"_s};
+
+QStringList textIndexStatements(const QString &table)
+{
+    const QString index = table + u"Text"_s;
+    const QString add = u"INSERT INTO %1(rowid, Code, Name) VALUES (new.Id, new.Code, new.Name);"_s.arg(index);
+    const QString remove =
+        u"INSERT INTO %1(%1, rowid, Code, Name) VALUES ('delete', old.Id, old.Code, old.Name);"_s.arg(index);
+    return {u"CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(Code, Name, content='%2', content_rowid='Id',"
+            " tokenize='trigram')"_s.arg(index, table),
+            u"CREATE TRIGGER IF NOT EXISTS %1_ai AFTER INSERT ON %2 BEGIN "_s.arg(index, table) + add + u" END"_s,
+            u"CREATE TRIGGER IF NOT EXISTS %1_ad AFTER DELETE ON %2 BEGIN "_s.arg(index, table) + remove + u" END"_s,
+            u"CREATE TRIGGER IF NOT EXISTS %1_au AFTER UPDATE OF Code, Name ON %2 BEGIN "_s.arg(index, table) +
+                remove + u' ' + add + u" END"_s};
+}
+
+} // namespace
+
 QStringList titleSearchStatements(const Dialect &dialect)
 {
     if (dialect.engine() != Engine::SQLite)
         return {};
-    const QString add = u"INSERT INTO BookInfoText(rowid, Code, Name) VALUES (new.Id, new.Code, new.Name);"_s;
-    const QString remove =
-        u"INSERT INTO BookInfoText(BookInfoText, rowid, Code, Name) VALUES ('delete', old.Id, old.Code, old.Name);"_s;
-    return {u"CREATE VIRTUAL TABLE IF NOT EXISTS BookInfoText USING fts5(Code, Name, content='BookInfo', "
-            "content_rowid='Id', tokenize='trigram')"_s,
-            u"CREATE TRIGGER IF NOT EXISTS BookInfoText_ai AFTER INSERT ON BookInfo BEGIN "_s + add + u" END"_s,
-            u"CREATE TRIGGER IF NOT EXISTS BookInfoText_ad AFTER DELETE ON BookInfo BEGIN "_s + remove + u" END"_s,
-            u"CREATE TRIGGER IF NOT EXISTS BookInfoText_au AFTER UPDATE OF Code, Name ON BookInfo BEGIN "_s + remove
-                + u' ' + add + u" END"_s};
+    QStringList statements;
+    for (const QString &table : kSearchedTables)
+        statements << textIndexStatements(table);
+    return statements;
 }
 
 void ensureTitleSearch(Database &db)
 {
-    if (db.engine() != Engine::SQLite
-        || !db.scalar(u"select 1 from sqlite_master where name = 'BookInfoText'"_s).isNull())
+    if (db.engine() != Engine::SQLite)
         return;
-    Transaction transaction(db);
-    for (const QString &statement : titleSearchStatements(db.dialect()))
-        db.execDirect(statement);
-    db.execDirect(u"INSERT INTO BookInfoText(BookInfoText) VALUES ('rebuild')"_s);
-    transaction.commit();
+    for (const QString &table : kSearchedTables) {
+        const QString index = table + u"Text"_s;
+        if (!db.scalar(u"select 1 from sqlite_master where name = ?"_s, {index}).isNull())
+            continue;
+        Transaction transaction(db);
+        for (const QString &statement : textIndexStatements(table))
+            db.execDirect(statement);
+        db.execDirect(u"INSERT INTO %1(%1) VALUES ('rebuild')"_s.arg(index));
+        transaction.commit();
+    }
 }
 
 } // namespace Schema

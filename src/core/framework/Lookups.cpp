@@ -1,6 +1,6 @@
 #include "Lookups.h"
 
-#include "core/catalogue/Books.h"
+#include "core/catalogue/CatalogueRules.h"
 #include "core/catalogue/Collection.h"
 
 using namespace Qt::StringLiterals;
@@ -121,14 +121,15 @@ LookupDefinition copies(const Collection &collection, const QString &caption, co
 LookupDefinition book(Engine engine)
 {
     return copies(Collection::books(), u"选择图书"_s, u"中文名称"_s, u"按中文名称"_s, [engine](const QString &t) {
-        return Books::copyTextContains(engine, u"a."_s, {u"Name"_s}, t);
+        return CatalogueRules::copyTextContains(engine, Collection::books(), u"a."_s, {u"Name"_s}, t);
     });
 }
 
-LookupDefinition magazine()
+LookupDefinition magazine(Engine engine)
 {
-    return copies(Collection::magazines(), u"选择期刊"_s, u"名称"_s, u"按期刊名称"_s,
-                  [](const QString &t) { return SqlCondition().contains(u"a.Name"_s, t); });
+    return copies(Collection::magazines(), u"选择期刊"_s, u"名称"_s, u"按期刊名称"_s, [engine](const QString &t) {
+        return CatalogueRules::copyTextContains(engine, Collection::magazines(), u"a."_s, {u"Name"_s}, t);
+    });
 }
 
 } // namespace tarvo::Lookups

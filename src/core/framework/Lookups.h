@@ -15,6 +15,6 @@ LookupDefinition publisher();
 // date of an open loan.
 LookupDefinition book(Engine engine);
 // 选择期刊: magazine copies the same way, with each issue's year and number.
-LookupDefinition magazine();
+LookupDefinition magazine(Engine engine);
 
 } // namespace tarvo::Lookups

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Database.h"
 #include "core/framework/Lookups.h"
 #include "gui/framework/FindCode.h"
 
@@ -12,7 +13,7 @@ class TFrmFindMagz : public TFrmFindCode
     Q_OBJECT
 public:
     explicit TFrmFindMagz(WindowContext &context, QWidget *parent = nullptr)
-        : TFrmFindCode(context, Lookups::magazine(), parent)
+        : TFrmFindCode(context, Lookups::magazine(context.db.engine()), parent)
     {
         setObjectName(QStringLiteral("FrmFindMagz"));
     }

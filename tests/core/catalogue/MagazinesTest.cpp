@@ -110,9 +110,9 @@ TEST_F(MagazinesTest, TheSearchDialogChoosesCurrentOrBackIssues)
     lentBack.periodNo = u"2"_s;
     EXPECT_EQ(found(Magazines::searchCondition(lentBack)), QStringList{u"M3"_s});
 
-    EXPECT_EQ(found(Magazines::quickSearch(u"G2/2"_s)), QStringList{u"M2"_s});
-    EXPECT_EQ(found(Magazines::quickSearch(u"m"_s)), (QStringList{u"M1"_s, u"M2"_s, u"M3"_s}));
-    EXPECT_EQ(found(Magazines::quickSearch(QString())), (QStringList{u"M1"_s, u"M2"_s, u"M3"_s}));
+    EXPECT_EQ(found(Magazines::quickSearch(db().engine(), u"G2/2"_s)), QStringList{u"M2"_s});
+    EXPECT_EQ(found(Magazines::quickSearch(db().engine(), u"m"_s)), (QStringList{u"M1"_s, u"M2"_s, u"M3"_s}));
+    EXPECT_EQ(found(Magazines::quickSearch(db().engine(), QString())), (QStringList{u"M1"_s, u"M2"_s, u"M3"_s}));
 }
 
 TEST_F(MagazinesTest, SavingChecksNumberNameAndClassAndWritesAlongside)

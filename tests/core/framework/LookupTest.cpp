@@ -70,7 +70,7 @@ TEST_F(LookupTest, magazineCopiesShowTheirIssueAndTheDueDateOfAnOpenLoan)
     db().exec(u"insert into BorrowInfo1 (Code, Rcode, State, ReturnDate) values ('Q2', '3001', '未还', ?),"
               " ('Q1', '3001', '已还', ?)"_s,
               {QDate(2024, 3, 20), QDate(2024, 3, 1)});
-    Lookup magazines(db(), Lookups::magazine());
+    Lookup magazines(db(), Lookups::magazine(db().engine()));
     EXPECT_EQ(magazines.definition().caption, u"选择期刊"_s);
     QStringList titles;
     for (const GridColumn &c : magazines.definition().columns)
