@@ -160,4 +160,28 @@ TEST_F(DeliveredDatabaseTest, layoutFilesBecomeModuleAndColumnRows)
     EXPECT_FALSE(rows.boolean(u"IsKey"));
 }
 
+// A library made before a window's layout existed gets it when opened; a layout
+// the library has, changed by its librarian, stays as it is.
+TEST_F(DeliveredDatabaseTest, layoutsAddedLaterReachAnOlderLibrary)
+{
+    const auto count = [this](const QString &code) {
+        return db().scalar(u"select count(*) from TableStructure where TableCode = ?"_s, {code}).toInt();
+    };
+    const int columns = count(u"Borrowinfo1"_s);
+    ASSERT_GT(columns, 0);
+    db().exec(u"delete from TableStructure where TableCode = 'Borrowinfo1'"_s);
+    db().exec(u"delete from ModuleTable where TableCode = 'Borrowinfo1'"_s);
+    db().exec(u"update TableStructure set ColumnsName = '我的标题' where TableCode = 'Borrowinfo'"
+              " and ColumnsCode = 'Code'"_s);
+
+    db().open(fresh->target());
+    EXPECT_EQ(count(u"Borrowinfo1"_s), columns);
+    EXPECT_EQ(db().scalar(u"select TableCode from ModuleTable where ModuleCode = 'FrmBorrowBill1'"_s).toString(),
+              u"Borrowinfo1"_s);
+    EXPECT_EQ(db().scalar(u"select ColumnsName from TableStructure where TableCode = 'Borrowinfo'"
+                          " and ColumnsCode = 'Code'"_s)
+                  .toString(),
+              u"我的标题"_s);
+}
+
 } // namespace

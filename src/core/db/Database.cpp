@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Schema.h"
+#include "SeedData.h"
 
 #include "DbError.h"
 #include "PgUri.h"
@@ -72,8 +73,10 @@ void Database::open(const ConnectionTarget &target, OpenMode mode)
             openPostgres();
         if (mode != OpenMode::Create)
             checkLibraryTables();
-        if (mode == OpenMode::Library)
+        if (mode == OpenMode::Library) {
             Schema::ensureTitleSearch(*this);
+            SeedData::addMissingLayouts(*this);
+        }
     } catch (...) {
         close();
         throw;

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Schema.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,21 @@ void loadLayout(Database &db, const QString &tableCode, const QString &layoutTex
         db.exec(u"insert into TableStructure (TableCode, ColumnsCode, ColumnsName, TableOrder, ColumnsLength,"
                 " IsKey, IsVisible) values (?, ?, ?, ?, ?, ?, ?)"_s,
                 {tableCode, fields.at(0), fields.at(1), ++order, width, fields.size() == 5, shown});
+    }
+}
+
+void addMissingLayouts(Database &db)
+{
+    const QFileInfoList layouts = QDir(u":/layouts"_s).entryInfoList({u"*.layout"_s}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : layouts) {
+        const QString tableCode = file.completeBaseName();
+        if (!db.scalar(u"select 1 from TableStructure where TableCode = ?"_s + db.dialect().limitClause(1),
+                       {tableCode})
+                 .isNull())
+            continue;
+        Transaction transaction(db);
+        loadLayout(db, tableCode, readResource(file.filePath()));
+        transaction.commit();
     }
 }
 

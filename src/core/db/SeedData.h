@@ -12,6 +12,9 @@ class Database;
 // from resources/seed and resources/layouts.
 namespace SeedData {
 void load(Database &db);
+// The column layouts of windows added after the library was made: loaded for every
+// layout that has no rows yet, so a new window of an older library shows its columns.
+void addMissingLayouts(Database &db);
 
 // The number of modules that carry a right (0 .. count - 1).
 constexpr int kModuleCount = 35;
