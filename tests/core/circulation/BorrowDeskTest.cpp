@@ -683,9 +683,11 @@ TEST_P(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
         Transaction transaction(second);
         second.exec(sql(u"update BookInfo set Times = Times where Code = 'B0101'"_s));
         copyLocked.set_value();
-        while (watcher.scalar(u"select count(*) from pg_stat_activity"
-                              " where wait_event_type = 'Lock' and datname = current_database()"_s)
-                   .toLongLong() == 0)
+        // Until the confirmation waits for the copy (bounded: a fault fails, never hangs).
+        for (int i = 0; i < 1000 && watcher.scalar(u"select count(*) from pg_stat_activity where wait_event_type"
+                                                   " = 'Lock' and datname = current_database()"_s)
+                                            .toLongLong() == 0;
+             ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         try {
             second.exec(u"update ReaderInfo set Times = Times where Code = 'R0005'"_s);
@@ -742,7 +744,7 @@ TEST_P(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
         Database own;
         own.open(fresh->target());
         SilentPrompt silent;
-        BorrowDesk d(own, silent, app);
+        BorrowDesk d(own, silent, app, *collection);
         d.LoadReader(u"R0006"_s);
         if (d.AddDetail(copy))
             saved = d.Confirm();
@@ -756,8 +758,10 @@ TEST_P(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
                     " and datname = current_database()"_s)
             .toInt();
     };
-    while (waiting() < 1)
+    // A waits for the copy's lock (bounded, so a fault fails the test instead of hanging it).
+    for (int i = 0; i < 1000 && waiting() < 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(waiting(), 1);
     std::thread b(visit, u"B0105"_s, std::ref(savedB));
     // B waits for A's lock on the reader; without it B would write at once.
     for (int i = 0; i < 200 && waiting() < 2; ++i)
