@@ -28,19 +28,12 @@ QString storedCode(const EditRecord &record)
 
 bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString &exceptCode)
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty() || !CatalogueRules::codeTaken(db, Collection::books(), c, exceptCode))
-        return true;
-    prompt.info(u"该图书已有重码！请重新录入"_s);
-    return false;
+    return CatalogueRules::checkCode(db, prompt, Collection::books(), code, exceptCode);
 }
 
 bool checkClass(Database &db, Prompt &prompt, const QString &sortCode)
 {
-    if (CatalogueRules::classExists(db, sortCode.trimmed()))
-        return true;
-    prompt.info(u"无此分类号!"_s);
-    return false;
+    return CatalogueRules::checkClass(db, prompt, sortCode, u"无此分类号!"_s);
 }
 
 QString nextSortNum(Database &db, BookTable table, const QString &sortCode)

@@ -1,6 +1,7 @@
 #include "CatalogueRules.h"
 
 #include "Collection.h"
+#include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/db/Dialect.h"
 #include "core/framework/EditRecord.h"
@@ -73,6 +74,24 @@ bool onLoan(Database &db, const Collection &collection, const QString &code)
 bool classExists(Database &db, const QString &sortCode)
 {
     return !sortCode.isEmpty() && exists(db, u"select 1 from Type where SortCode = ?"_s, {sortCode});
+}
+
+bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const QString &code,
+               const QString &exceptCode)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty() || !codeTaken(db, collection, c, exceptCode))
+        return true;
+    prompt.info(u"该图书已有重码！请重新录入"_s);
+    return false;
+}
+
+bool checkClass(Database &db, Prompt &prompt, const QString &sortCode, const QString &refusal)
+{
+    if (classExists(db, sortCode.trimmed()))
+        return true;
+    prompt.info(refusal);
+    return false;
 }
 
 void copyFields(EditRecord &record, const ResultSet &sources, qsizetype row, const QStringList &fields)

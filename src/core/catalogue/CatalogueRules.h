@@ -11,6 +11,7 @@ namespace tarvo {
 
 class Database;
 class EditRecord;
+class Prompt;
 struct Collection;
 
 // What the book and the magazine catalogue share: how a title and a copy's state
@@ -35,6 +36,13 @@ bool codeTaken(Database &db, const Collection &collection, const QString &code, 
 bool onLoan(Database &db, const Collection &collection, const QString &code);
 // A class of the classification has the number.
 bool classExists(Database &db, const QString &sortCode);
+// Leaving the number box: false after "该图书已有重码！请重新录入" when another copy of
+// the collection (not the one stored as exceptCode) has the number.
+bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const QString &code,
+               const QString &exceptCode);
+// Leaving the class box: false after the refusal (each catalogue says it its way)
+// when no class has the number, an empty box included.
+bool checkClass(Database &db, Prompt &prompt, const QString &sortCode, const QString &refusal);
 
 // Copies the fields of the row into the record; prices as numbers.
 void copyFields(EditRecord &record, const ResultSet &sources, qsizetype row, const QStringList &fields);

@@ -72,19 +72,12 @@ bool CheckDelete(Database &db, Prompt &prompt, const QString &code)
 
 bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString &exceptCode)
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty() || !CatalogueRules::codeTaken(db, Collection::magazines(), c, exceptCode))
-        return true;
-    prompt.info(u"该图书已有重码！请重新录入"_s);
-    return false;
+    return CatalogueRules::checkCode(db, prompt, Collection::magazines(), code, exceptCode);
 }
 
 bool checkClass(Database &db, Prompt &prompt, const QString &sortCode)
 {
-    if (CatalogueRules::classExists(db, sortCode.trimmed()))
-        return true;
-    prompt.info(u"无此类别!"_s);
-    return false;
+    return CatalogueRules::checkClass(db, prompt, sortCode, u"无此类别!"_s);
 }
 
 QString nextSortNum(Database &db, const QString &sortCode)

@@ -125,6 +125,15 @@ protected:
         static const QRegularExpression items(u"\\bBookInfo\\b"_s);
         return statement.replace(loans, collection->loans).replace(items, collection->items);
     }
+    // Connections of this test's database waiting for a row lock (PostgreSQL). Read
+    // through a connection outside any transaction, which would see one snapshot.
+    static int waitingForLocks(Database &watcher)
+    {
+        return watcher
+            .scalar(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
+                    " and datname = current_database()"_s)
+            .toInt();
+    }
     // Renewals are a book desk's: a collection without them skips the test.
     bool renews() const { return collection->renews; }
     QStringList states(const BorrowDesk &d)
@@ -684,10 +693,7 @@ TEST_P(BorrowDeskTest, AConfirmationBrokenOffByADeadlockIsTriedAgain)
         second.exec(sql(u"update BookInfo set Times = Times where Code = 'B0101'"_s));
         copyLocked.set_value();
         // Until the confirmation waits for the copy (bounded: a fault fails, never hangs).
-        for (int i = 0; i < 1000 && watcher.scalar(u"select count(*) from pg_stat_activity where wait_event_type"
-                                                   " = 'Lock' and datname = current_database()"_s)
-                                            .toLongLong() == 0;
-             ++i)
+        for (int i = 0; i < 1000 && waitingForLocks(watcher) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         try {
             second.exec(u"update ReaderInfo set Times = Times where Code = 'R0005'"_s);
@@ -752,12 +758,7 @@ TEST_P(BorrowDeskTest, TwoDesksServingOneReaderTakeTurnsAtConfirmation)
     bool savedA = false;
     bool savedB = false;
     std::thread a(visit, u"B0101"_s, std::ref(savedA));
-    const auto waiting = [&] {
-        return db()
-            .scalar(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
-                    " and datname = current_database()"_s)
-            .toInt();
-    };
+    const auto waiting = [this] { return waitingForLocks(db()); };
     // A waits for the copy's lock (bounded, so a fault fails the test instead of hanging it).
     for (int i = 0; i < 1000 && waiting() < 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
