@@ -20,11 +20,9 @@ using namespace tarvo;
 
 namespace {
 
-template <typename ListQuery>
 std::unique_ptr<PagedResult> open(const ListQuery &query)
 {
-    auto rows = std::make_unique<PagedResult>(bench::largeLibrary(), query.select, query.params, query.order,
-                                              u"Id"_s);
+    auto rows = std::make_unique<PagedResult>(bench::largeLibrary(), query.select, query.params, query.order, u"Id"_s);
     benchmark::DoNotOptimize(rows->count() > 0 ? rows->value(0, 0) : QVariant());
     return rows;
 }
@@ -54,7 +52,8 @@ void BM_BookQuickSearch(benchmark::State &state)
         const QString text =
             state.range(0) == 0 ? bench::copyCode(random.bounded(1'000'000)) : initialsOfSomeCopy(random);
         state.ResumeTiming();
-        auto rows = open(Books::list(BookTable::Catalogue, Books::quickSearch(Engine::SQLite, BookTable::Catalogue, text, {})));
+        auto rows =
+            open(Books::list(BookTable::Catalogue, Books::quickSearch(Engine::SQLite, BookTable::Catalogue, text, {})));
         state.counters["rows"] = double(rows->count());
     }
 }
@@ -78,12 +77,11 @@ BENCHMARK(BM_BookLookupKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 void BM_NumberCopyInClass(benchmark::State &state)
 {
     Database &db = bench::largeLibrary();
-    const QString sortCode = db.scalar(u"select SortCode from BookInfo where Code = ?"_s, {bench::copyCode(7)})
-                                 .toString();
+    const QString sortCode =
+        db.scalar(u"select SortCode from BookInfo where Code = ?"_s, {bench::copyCode(7)}).toString();
     for (auto _ : state)
         benchmark::DoNotOptimize(BookRecords::nextSortNum(db, BookTable::Catalogue, sortCode));
-    state.counters["copies"] =
-        db.scalar(u"select count(*) from BookInfo where SortCode = ?"_s, {sortCode}).toDouble();
+    state.counters["copies"] = db.scalar(u"select count(*) from BookInfo where SortCode = ?"_s, {sortCode}).toDouble();
 }
 BENCHMARK(BM_NumberCopyInClass)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -100,10 +98,10 @@ void BM_MagazineQuickSearch(benchmark::State &state)
     QRandomGenerator random(6);
     for (auto _ : state) {
         state.PauseTiming();
-        const QString title = bench::largeLibrary()
-                                  .scalar(u"select Name from MagzInfo where Code = ?"_s,
-                                          {bench::magazineCode(random.bounded(200'000))})
-                                  .toString();
+        const QString title =
+            bench::largeLibrary()
+                .scalar(u"select Name from MagzInfo where Code = ?"_s, {bench::magazineCode(random.bounded(200'000))})
+                .toString();
         state.ResumeTiming();
         auto rows = open(Magazines::list(Magazines::quickSearch(Engine::SQLite, title.mid(1, 3))));
         state.counters["rows"] = double(rows->count());

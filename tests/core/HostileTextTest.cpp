@@ -69,8 +69,7 @@ protected:
         record.setValue(u"Name"_s, name);
         record.setValue(u"SortCode"_s, u"学生"_s);
         return RecordActions::SaveRecord(
-            db(), prompt, record,
-            [&] { return Readers::CheckData(db(), prompt, record) == Readers::Refusal::None; },
+            db(), prompt, record, [&] { return Readers::CheckData(db(), prompt, record) == Readers::Refusal::None; },
             [&] { Readers::BeforeSave(db(), record); });
     }
     bool saveBook(const QString &code, const QString &title)
@@ -79,16 +78,17 @@ protected:
         record.append(u"Code"_s);
         record.setValue(u"Code"_s, code);
         record.setValue(u"Name"_s, title);
-        return RecordActions::SaveRecord(db(), prompt, record, [] { return true; }, [] {});
+        return RecordActions::SaveRecord(
+            db(), prompt, record, [] { return true; }, [] {});
     }
     QStringList readersFound(const QString &text)
     {
-        const Readers::ListQuery q = Readers::list(Readers::quickSearch(text));
+        const ListQuery q = Readers::list(Readers::quickSearch(text));
         return codes(db().query(q.select + u" order by Code"_s, q.params));
     }
     QStringList booksFound(const QString &text)
     {
-        const Books::ListQuery q =
+        const ListQuery q =
             Books::list(BookTable::Catalogue, Books::quickSearch(db().engine(), BookTable::Catalogue, text, {}));
         return codes(db().query(q.select + u" order by Code"_s, q.params));
     }

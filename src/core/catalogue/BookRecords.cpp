@@ -21,11 +21,6 @@ QString inList(qsizetype n)
 
 } // namespace
 
-QString storedCode(const EditRecord &record)
-{
-    return CatalogueRules::storedCode(record);
-}
-
 bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString &exceptCode)
 {
     return CatalogueRules::checkCode(db, prompt, Collection::books(), code, exceptCode);
@@ -116,32 +111,27 @@ bool copySaved(Database &db, BookTable table, qint64 id, EditRecord &record)
     return true;
 }
 
-Refusal CheckData(Database &db, Prompt &prompt, BookTable table, const EditRecord &record)
+CatalogueRules::Refusal CheckData(Database &db, Prompt &prompt, BookTable table, const EditRecord &record)
 {
     const bool catalogue = table == BookTable::Catalogue;
     if ((catalogue && record.text(u"Code"_s).isEmpty()) || record.text(u"Name"_s).isEmpty() ||
         record.text(u"SortCode"_s).isEmpty()) {
         prompt.info(u"图书编号、中文名称和类别必须填写！"_s);
-        return Refusal::Missing;
+        return CatalogueRules::Refusal::Missing;
     }
     if (!catalogue)
-        return Refusal::None;
+        return CatalogueRules::Refusal::None;
     // Checked again here: another desk may have taken the number since the box was left.
-    if (!checkCode(db, prompt, record.text(u"Code"_s), storedCode(record)))
-        return Refusal::CodeTaken;
+    if (!checkCode(db, prompt, record.text(u"Code"_s), CatalogueRules::storedCode(record)))
+        return CatalogueRules::Refusal::CodeTaken;
     if (!checkClass(db, prompt, record.text(u"SortCode"_s)))
-        return Refusal::NoSuchClass;
-    return Refusal::None;
-}
-
-void fillInputCodes(EditRecord &record)
-{
-    CatalogueRules::fillInputCodes(record);
+        return CatalogueRules::Refusal::NoSuchClass;
+    return CatalogueRules::Refusal::None;
 }
 
 void BeforeSave(Database &db, BookTable table, EditRecord &record)
 {
-    fillInputCodes(record);
+    CatalogueRules::fillInputCodes(record);
     if (table != BookTable::Catalogue)
         return;
     if (record.mode() == EditRecord::Mode::Edit) {

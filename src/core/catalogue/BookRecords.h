@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookTable.h"
+#include "CatalogueRules.h"
 #include "core/db/ResultSet.h"
 
 #include <QString>
@@ -16,9 +17,6 @@ class Prompt;
 // or changed: its number, its class and number within the class, the publisher
 // found by ISBN, copying a description, and what a save writes besides the record.
 namespace BookRecords {
-
-// The number the copy has in the table; empty for a copy not yet saved.
-QString storedCode(const EditRecord &record);
 
 // Leaving the number box: false after "该图书已有重码！请重新录入" when a copy other
 // than exceptCode (the copy's own stored number) has the number.
@@ -47,14 +45,9 @@ void copyDescription(EditRecord &record, const ResultSet &sources, qsizetype row
 // false when it is gone.
 bool copySaved(Database &db, BookTable table, qint64 id, EditRecord &record);
 
-enum class Refusal { None, Missing, CodeTaken, NoSuchClass };
-
 // The editor's CheckData: number (catalogue only), title and class are required;
 // a copy's number must be its own and its class must exist. Says why.
-Refusal CheckData(Database &db, Prompt &prompt, BookTable table, const EditRecord &record);
-
-// The title's input codes (Py, Wb, Wbh); an empty title leaves them as they are.
-void fillInputCodes(EditRecord &record);
+CatalogueRules::Refusal CheckData(Database &db, Prompt &prompt, BookTable table, const EditRecord &record);
 
 // Inside the save's transaction: the title's input codes; for a copy whose number
 // changed, its loans and reservations follow it; a new copy is counted as bought

@@ -44,17 +44,11 @@ ListQuery initialList(BookTable table)
 SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrName, const QString &sortCode)
 {
     const QString text = codeOrName.trimmed();
-    if (!text.isEmpty()) {
-        QList<SqlCondition> alternatives;
-        if (table == BookTable::Catalogue)
-            alternatives << CatalogueRules::copyTextContains(engine, Collection::books(), {}, {u"Code"_s, u"Name"_s}, text);
-        else
-            alternatives << SqlCondition().contains(u"Name"_s, text);
-        alternatives << SqlCondition().equals(u"Scode"_s, text) << SqlCondition().beginsWith(u"Py"_s, text)
-                     << SqlCondition().beginsWith(u"Wb"_s, text) << SqlCondition().beginsWith(u"Wbh"_s, text);
-        return SqlCondition().anyOf(alternatives);
-    }
-    return SqlCondition().contains(u"SortCode"_s, sortCode.trimmed());
+    return CatalogueRules::quickSearch(
+        table == BookTable::Catalogue
+            ? CatalogueRules::copyTextContains(engine, Collection::books(), {}, {u"Code"_s, u"Name"_s}, text)
+            : SqlCondition().contains(u"Name"_s, text),
+        text, sortCode);
 }
 
 SqlCondition searchCondition(const SearchInput &in, const QDate &businessDate, int newBookDays)

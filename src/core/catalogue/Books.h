@@ -2,6 +2,7 @@
 
 #include "BookTable.h"
 #include "core/db/ConnectionTarget.h"
+#include "core/framework/ListQuery.h"
 #include "core/framework/SqlCondition.h"
 
 #include <QDate>
@@ -16,13 +17,6 @@ class Prompt;
 // search and the search dialog, and the delete rule of a copy.
 namespace Books {
 
-// The rows a book list shows.
-struct ListQuery
-{
-    QString select;
-    QVariantList params;
-    QString order;
-};
 // The rows of a search; without a condition every row.
 ListQuery list(BookTable table, const SqlCondition &condition = {});
 // What a list shows when it opens: the first 1000 rows by Id.
@@ -33,7 +27,6 @@ ListQuery initialList(BookTable table);
 // (the class number contains the text). The pre-catalogue has no numbers. On SQLite
 // the catalogue's numbers and titles are searched through their trigram index.
 SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrName, const QString &sortCode);
-
 
 // The boxes of the search dialog; every one filled restricts the result.
 struct SearchInput

@@ -22,6 +22,16 @@ const QStringList kMoneyFields{u"BookPrice"_s, u"AvePrice"_s};
 
 } // namespace
 
+SqlCondition quickSearch(const SqlCondition &numberOrTitle, const QString &typed, const QString &sortCode)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return SqlCondition().contains(u"SortCode"_s, sortCode.trimmed());
+    return SqlCondition().anyOf({numberOrTitle, SqlCondition().equals(u"Scode"_s, text),
+                                 SqlCondition().beginsWith(u"Py"_s, text), SqlCondition().beginsWith(u"Wb"_s, text),
+                                 SqlCondition().beginsWith(u"Wbh"_s, text)});
+}
+
 SqlCondition titleOrInitials(const QString &text)
 {
     return SqlCondition().anyOf({SqlCondition().contains(u"Name"_s, text), SqlCondition().beginsWith(u"Py"_s, text),
@@ -62,7 +72,8 @@ SqlCondition copyTextContains(Engine engine, const Collection &collection, const
 bool codeTaken(Database &db, const Collection &collection, const QString &code, const QString &exceptCode)
 {
     const QString select = u"select 1 from "_s + collection.items + u" where Code = ?"_s;
-    return exceptCode.isEmpty() ? exists(db, select, {code}) : exists(db, select + u" and Code <> ?"_s, {code, exceptCode});
+    return exceptCode.isEmpty() ? exists(db, select, {code})
+                                : exists(db, select + u" and Code <> ?"_s, {code, exceptCode});
 }
 
 bool onLoan(Database &db, const Collection &collection, const QString &code)

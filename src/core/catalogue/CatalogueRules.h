@@ -25,6 +25,11 @@ namespace CatalogueRules {
 // which matches text anywhere and, like the columns, without regard to letter case.
 SqlCondition copyTextContains(Engine engine, const Collection &collection, const QString &prefix,
                               const QStringList &fields, const QString &text);
+// The quick search of a catalogue list: with text in the number/title box, the
+// copy's number or title matches (numberOrTitle), the call number is the text, or
+// an input code of the title begins with it; else the class number contains the
+// class box's text; else every row.
+SqlCondition quickSearch(const SqlCondition &numberOrTitle, const QString &text, const QString &sortCode);
 // The title contains the text, or one of its input codes begins with it.
 SqlCondition titleOrInitials(const QString &text);
 // The state box of a search dialog: 在馆, 外借 or 报废; anything else adds nothing.
@@ -43,6 +48,10 @@ bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const
 // Leaving the class box: false after the refusal (each catalogue says it its way)
 // when no class has the number, an empty box included.
 bool checkClass(Database &db, Prompt &prompt, const QString &sortCode, const QString &refusal);
+
+// Why an editor's CheckData refused a record, so that the window puts the cursor
+// in the box to correct.
+enum class Refusal { None, Missing, CodeTaken, NoSuchClass };
 
 // Copies the fields of the row into the record; prices as numbers.
 void copyFields(EditRecord &record, const ResultSet &sources, qsizetype row, const QStringList &fields);

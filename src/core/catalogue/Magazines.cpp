@@ -29,15 +29,12 @@ ListQuery initialList()
             u"Code"_s};
 }
 
-SqlCondition quickSearch(Engine engine, const QString &typed)
+SqlCondition quickSearch(Engine engine, const QString &codeOrName, const QString &sortCode)
 {
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return {};
-    return SqlCondition().anyOf(
-        {CatalogueRules::copyTextContains(engine, Collection::magazines(), {}, {u"Code"_s, u"Name"_s}, text),
-         SqlCondition().equals(u"Scode"_s, text), SqlCondition().beginsWith(u"Py"_s, text),
-         SqlCondition().beginsWith(u"Wb"_s, text), SqlCondition().beginsWith(u"Wbh"_s, text)});
+    const QString text = codeOrName.trimmed();
+    return CatalogueRules::quickSearch(
+        CatalogueRules::copyTextContains(engine, Collection::magazines(), {}, {u"Code"_s, u"Name"_s}, text), text,
+        sortCode);
 }
 
 SqlCondition searchCondition(const SearchInput &in)
@@ -86,8 +83,8 @@ QString nextSortNum(Database &db, const QString &sortCode)
     // Only the text after the first "/" counts, and only when it is a whole number.
     const QString prefix = sortCode + u'/';
     qint64 largest = 0;
-    const ResultSet rows = db.query(u"select Scode from "_s + kItems + u" where substr(Scode, 1, ?) = ?"_s,
-                                    {prefix.size(), prefix});
+    const ResultSet rows =
+        db.query(u"select Scode from "_s + kItems + u" where substr(Scode, 1, ?) = ?"_s, {prefix.size(), prefix});
     for (qsizetype row = 0; row < rows.count(); ++row) {
         bool whole = false;
         const qint64 number = rows.at(row, 0).toString().mid(prefix.size()).trimmed().toLongLong(&whole);
@@ -107,12 +104,18 @@ void numberCopy(Database &db, EditRecord &record)
     record.setValue(u"Scode"_s, QString(sortCode + u'/' + number));
 }
 
+void startYear(EditRecord &record, const QDate &businessDate)
+{
+    if (record.mode() == EditRecord::Mode::Add && record.text(u"Orderyear"_s).isEmpty())
+        record.setValue(u"Orderyear"_s, QString::number(businessDate.year()));
+}
+
 const QStringList &copyFields()
 {
     static const QStringList fields{
-        u"Name"_s,     u"Scode"_s,    u"SortCode"_s, u"Publisher"_s, u"Writer"_s,   u"PubDate"_s,   u"BookPrice"_s,
-        u"AvePrice"_s, u"BookPage"_s, u"BookIsbn"_s, u"Attach"_s,    u"language"_s, u"Print"_s,     u"Size"_s,
-        u"Grade"_s,    u"Supplier"_s, u"RegDate"_s,  u"Remarks"_s,   u"BookPosi"_s, u"IsLimit"_s,   u"Pubfreq"_s,
+        u"Name"_s,     u"Scode"_s,    u"SortCode"_s,  u"Publisher"_s, u"Writer"_s,   u"PubDate"_s, u"BookPrice"_s,
+        u"AvePrice"_s, u"BookPage"_s, u"BookIsbn"_s,  u"Attach"_s,    u"language"_s, u"Print"_s,   u"Size"_s,
+        u"Grade"_s,    u"Supplier"_s, u"RegDate"_s,   u"Remarks"_s,   u"BookPosi"_s, u"IsLimit"_s, u"Pubfreq"_s,
         u"PubNo"_s,    u"PeriodNo"_s, u"ZPeriodNo"_s, u"Orderyear"_s, u"PeriodSt"_s, u"SortNum"_s};
     return fields;
 }
@@ -122,9 +125,8 @@ bool copyByIssn(Database &db, const QString &issn, EditRecord &record)
     const QString typed = issn.trimmed();
     if (typed.isEmpty())
         return false;
-    const ResultSet first =
-        db.query(u"select * from "_s + kItems + u" where BookIsbn = ? order by Id"_s + db.dialect().limitClause(1),
-                 {typed});
+    const ResultSet first = db.query(
+        u"select * from "_s + kItems + u" where BookIsbn = ? order by Id"_s + db.dialect().limitClause(1), {typed});
     if (first.isEmpty())
         return false;
     CatalogueRules::copyFields(record, first, 0, copyFields());
@@ -140,18 +142,18 @@ bool copySaved(Database &db, qint64 id, EditRecord &record)
     return true;
 }
 
-Refusal CheckData(Database &db, Prompt &prompt, const EditRecord &record)
+CatalogueRules::Refusal CheckData(Database &db, Prompt &prompt, const EditRecord &record)
 {
     if (record.text(u"Code"_s).isEmpty() || record.text(u"Name"_s).isEmpty() || record.text(u"SortCode"_s).isEmpty()) {
         prompt.info(u"期刊编号、名称和分类号必须填写！"_s);
-        return Refusal::Missing;
+        return CatalogueRules::Refusal::Missing;
     }
     // Checked again here: another desk may have taken the number since the box was left.
     if (!checkCode(db, prompt, record.text(u"Code"_s), CatalogueRules::storedCode(record)))
-        return Refusal::CodeTaken;
+        return CatalogueRules::Refusal::CodeTaken;
     if (!checkClass(db, prompt, record.text(u"SortCode"_s)))
-        return Refusal::NoSuchClass;
-    return Refusal::None;
+        return CatalogueRules::Refusal::NoSuchClass;
+    return CatalogueRules::Refusal::None;
 }
 
 void BeforeSave(Database &db, EditRecord &record)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CatalogueRules.h"
 #include "core/db/ConnectionTarget.h"
+#include "core/framework/ListQuery.h"
 #include "core/framework/SqlCondition.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 
@@ -17,21 +20,14 @@ class Prompt;
 // the record.
 namespace Magazines {
 
-// The rows a magazine list shows, ordered by number.
-struct ListQuery
-{
-    QString select;
-    QVariantList params;
-    QString order;
-};
 ListQuery list(const SqlCondition &condition = {});
 // What the list shows when it opens: the first 1000 copies by number.
 ListQuery initialList();
 
 // "条形码/名称/索刊号": a copy's number or title contains the text (through the
 // trigram index on SQLite), the call number is the text, or an input code of the
-// title begins with it.
-SqlCondition quickSearch(Engine engine, const QString &text);
+// title begins with it; else "分类号": the class number contains the text.
+SqlCondition quickSearch(Engine engine, const QString &codeOrName, const QString &sortCode = {});
 
 // The boxes of the search dialog; every one filled restricts the result, and the
 // radios always choose current or back issues.
@@ -70,6 +66,10 @@ QString nextSortNum(Database &db, const QString &sortCode);
 // A new copy's number within its class and its call number SortCode/SortNum.
 void numberCopy(Database &db, EditRecord &record);
 
+// A new copy is subscribed in the business date's year (not the clock's), unless
+// it was given a year already.
+void startYear(EditRecord &record, const QDate &businessDate);
+
 // The 27 fields an issue's description is copied by (from the previous copy
 // saved, or from an issue with the same ISSN); never the number of a copy.
 const QStringList &copyFields();
@@ -79,10 +79,9 @@ bool copyByIssn(Database &db, const QString &issn, EditRecord &record);
 // The description of the copy saved under the Id; false when it is gone.
 bool copySaved(Database &db, qint64 id, EditRecord &record);
 
-enum class Refusal { None, Missing, CodeTaken, NoSuchClass };
 // The editor's CheckData: number, title and class are required, the number must be
 // the copy's own and the class must exist. Says why.
-Refusal CheckData(Database &db, Prompt &prompt, const EditRecord &record);
+CatalogueRules::Refusal CheckData(Database &db, Prompt &prompt, const EditRecord &record);
 
 // Inside the save's transaction: the title's input codes; a copy whose number
 // changed takes its loans and reservations along; a new copy is counted as bought

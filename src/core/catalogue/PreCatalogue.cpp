@@ -33,7 +33,7 @@ TransferResult transfer(Database &db, Prompt &prompt, qint64 preId, const QStrin
         // so that it is found by its initials like every other copy.
         copy.setValue(u"Remarks1"_s, QVariant());
         copy.setValue(u"Code"_s, code);
-        BookRecords::fillInputCodes(copy);
+        CatalogueRules::fillInputCodes(copy);
         copy.zeroIfEmpty({u"Times"_s});
         copy.post();
         if (!keepCopy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/framework/ListQuery.h"
 #include "core/framework/SqlCondition.h"
 
 #include <QString>
@@ -18,13 +19,6 @@ namespace Publishers {
 // beginning of the name's pinyin, wubi or stroke initials. Empty: every publisher.
 SqlCondition quickSearch(const QString &text);
 
-// What the publisher list shows: the publishers the quick search finds, by prefix.
-struct ListQuery
-{
-    QString select;
-    QVariantList params;
-    QString order;
-};
 ListQuery list(const QString &search);
 
 // A publisher that books still name cannot go: "该出版社还有图书数据,不能删除!".

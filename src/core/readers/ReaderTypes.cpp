@@ -19,7 +19,7 @@ bool exists(Database &db, const QString &select, const QVariantList &params)
 
 ListQuery list()
 {
-    return {u"select * from ReaderType"_s, u"Code"_s};
+    return {u"select * from ReaderType"_s, {}, u"Code"_s};
 }
 
 QStringList codes(Database &db)

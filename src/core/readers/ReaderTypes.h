@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/framework/ListQuery.h"
 #include "core/framework/Lookup.h"
 
 #include <QString>
@@ -16,11 +17,6 @@ class Prompt;
 // The name is the key readers store in SortCode, so it never changes once created.
 namespace ReaderTypes {
 
-struct ListQuery
-{
-    QString select;
-    QString order;
-};
 ListQuery list();
 
 // Every type name, for the drop-downs.

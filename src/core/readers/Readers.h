@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/WordList.h"
+#include "core/framework/ListQuery.h"
 #include "core/framework/SqlCondition.h"
 
 #include <QString>
@@ -16,13 +17,6 @@ class Prompt;
 // the name's initials. The loan counters belong to the circulation desks.
 namespace Readers {
 
-// The rows a reader list shows.
-struct ListQuery
-{
-    QString select;
-    QVariantList params;
-    QString order;
-};
 ListQuery list(const SqlCondition &condition = {});
 
 // "编号/姓名:": the number or the name contains the text, or one of the name's

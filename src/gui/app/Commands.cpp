@@ -11,6 +11,7 @@
 #include "gui/catalogue/BookPreData.h"
 #include "gui/catalogue/BookPubData.h"
 #include "gui/catalogue/FirstData.h"
+#include "gui/catalogue/MagzData.h"
 #include "gui/catalogue/SortSet.h"
 #include "gui/circulation/BookDest.h"
 #include "gui/circulation/BookExceedList.h"
@@ -84,7 +85,7 @@ QList<Command> mainCommands()
         {u"NBookData"_s,         kBasic, {}, u"图书编目"_s,     0,  ctrl(Qt::Key_F2), openChild<TFrmBookData>},
         {u"NBookShortData"_s,    kBasic, {}, u"图书征订"_s,     7,  {}, {}},
         {u"NBookRejectData"_s,   kBasic, {}, u"图书报废"_s,     6,  {}, {}},
-        {u"NMagzData"_s,         kBasic, {}, u"期刊编目"_s,     23, ctrl(Qt::Key_F3), {}, true},
+        {u"NMagzData"_s,         kBasic, {}, u"期刊编目"_s,     23, ctrl(Qt::Key_F3), openChild<TFrmMagzData>, true},
         {u"NMagzOrderData"_s,    kBasic, {}, u"期刊征订"_s,     24, {}, {}},
         {u"NMagzRejectData"_s,   kBasic, {}, u"期刊报废"_s,     25, {}, {}},
         {u"NPrintBar"_s,         kBasic, {}, u"打印条码书标"_s, -1, {}, {}, true},

@@ -40,12 +40,12 @@ bool TFrmBookData::CheckDelete()
 
 void TFrmBookData::BtAddClick()
 {
-    RunBookEditor<TFrmBookDataEdit>(1);
+    RunEditor<TFrmBookDataEdit>(1);
 }
 
 void TFrmBookData::BtEditClick()
 {
-    RunBookEditor<TFrmBookDataEdit>(2);
+    RunEditor<TFrmBookDataEdit>(2);
 }
 
 } // namespace tarvo::gui

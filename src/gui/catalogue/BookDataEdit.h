@@ -16,25 +16,15 @@ class TFrmBookDataEdit : public TFrmBookEditBase
 public:
     explicit TFrmBookDataEdit(WindowContext &context, QWidget *parent = nullptr);
 
-    QString OldCode; // the number when the number box was last entered
-
 protected:
     QWidget *FirstControl() const override;
-    void ShowRest() override;
     void IsbnEntered() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QLineEdit *EditCode;
-    QLineEdit *EditIsOut;
-    QLineEdit *EditBorrowDate;
-    QLineEdit *EditTimes;
-    QLineEdit *EditBorrowman;
     QCheckBox *ChkSet;
     QRadioButton *Rb1;
     QRadioButton *Rb2;
 
 private:
-    void CodeLeft();
     void CopyCatalogue();
 };
 

@@ -48,12 +48,12 @@ void TFrmBookPreData::InitForm()
 
 void TFrmBookPreData::BtAddClick()
 {
-    RunBookEditor<TFrmBookPreDataEdit>(1);
+    RunEditor<TFrmBookPreDataEdit>(1);
 }
 
 void TFrmBookPreData::BtEditClick()
 {
-    RunBookEditor<TFrmBookPreDataEdit>(2);
+    RunEditor<TFrmBookPreDataEdit>(2);
 }
 
 void TFrmBookPreData::MarcImport()

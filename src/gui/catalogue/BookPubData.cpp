@@ -55,7 +55,7 @@ void TFrmBookPubData::InitForm()
 
 void TFrmBookPubData::Search()
 {
-    const Publishers::ListQuery query = Publishers::list(EditFind->text());
+    const ListQuery query = Publishers::list(EditFind->text());
     OpenData(query.select, query.params, query.order);
 }
 

@@ -2,9 +2,11 @@
 
 #include "gui/controls/Colours.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,22 @@ void TFrmBaseCond::InitForm()
     TFrmBaseD::InitForm();
     paint(this, Colours::QueryPanel);
     paint(Panel1, Colours::QueryPanel);
+}
+
+QLineEdit *TFrmBaseCond::Entry(const QString &name)
+{
+    auto *box = new QLineEdit(Panel1);
+    box->setObjectName(name);
+    box->setMinimumWidth(150);
+    return box;
+}
+
+QComboBox *TFrmBaseCond::ListBox(const QString &name)
+{
+    auto *box = new QComboBox(Panel1);
+    box->setObjectName(name);
+    box->setEditable(true);
+    return box;
 }
 
 } // namespace tarvo::gui

@@ -3,7 +3,9 @@
 #include "BaseD.h"
 #include "core/framework/SqlCondition.h"
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tarvo::gui {
@@ -22,6 +24,11 @@ protected:
     void InitForm() override;
     // Builds Condition from the input; called by 确定 before the dialog closes.
     virtual void BuildCondition() {}
+
+    // An entry of the dialog on Panel1: a line of text, or a list that also takes
+    // what is typed.
+    QLineEdit *Entry(const QString &name);
+    QComboBox *ListBox(const QString &name);
 
     QLabel *Label1;
     QWidget *Panel1;

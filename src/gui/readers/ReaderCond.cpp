@@ -15,35 +15,19 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::gui {
 
-namespace {
-
-QComboBox *listBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    return box;
-}
-
-} // namespace
-
 TFrmReaderCond::TFrmReaderCond(WindowContext &context, QWidget *parent)
     : TFrmBaseCond(context, parent)
-    , EditCode(new QLineEdit(Panel1))
-    , EditName(new QLineEdit(Panel1))
-    , CmbSort(listBox(Panel1, u"CmbSort"_s))
-    , CmbDepartment(listBox(Panel1, u"CmbDepartment"_s))
-    , EditTel(new QLineEdit(Panel1))
-    , EditAddr(new QLineEdit(Panel1))
+    , EditCode(Entry(u"EditCode"_s))
+    , EditName(Entry(u"EditName"_s))
+    , CmbSort(ListBox(u"CmbSort"_s))
+    , CmbDepartment(ListBox(u"CmbDepartment"_s))
+    , EditTel(Entry(u"EditTel"_s))
+    , EditAddr(Entry(u"EditAddr"_s))
 {
     setObjectName(u"FrmReaderCond"_s);
     Label1->setText(u"注意:姓名支持按简拼/五笔码查询!"_s);
     BtConfirm->setText(u"确定(&C)"_s);
     BtCancel->setText(u"取消(&E)"_s);
-    EditCode->setObjectName(u"EditCode"_s);
-    EditName->setObjectName(u"EditName"_s);
-    EditTel->setObjectName(u"EditTel"_s);
-    EditAddr->setObjectName(u"EditAddr"_s);
 
     auto *fields = new QFormLayout(Panel1);
     fields->setContentsMargins(24, 12, 24, 12);

@@ -85,7 +85,7 @@ void TFrmReaderData::InitForm()
 
 void TFrmReaderData::Open(const SqlCondition &condition)
 {
-    const Readers::ListQuery query = Readers::list(condition);
+    const ListQuery query = Readers::list(condition);
     OpenData(query.select, query.params, query.order);
     ShowCount();
 }

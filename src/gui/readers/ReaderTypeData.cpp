@@ -29,7 +29,7 @@ void TFrmReaderTypeData::InitForm()
     if (SetUpStopped())
         return;
     Panel2->setText(u"读者类别"_s);
-    const ReaderTypes::ListQuery query = ReaderTypes::list();
+    const ListQuery query = ReaderTypes::list();
     OpenData(query.select, {}, query.order);
     ReportFile = u"ReadertypeData.rmf"_s;
     HelpTopic = u"tszl.htm"_s;

@@ -76,19 +76,19 @@ protected:
         record.setValue(u"SortCode"_s, sortCode);
         for (const auto &[field, value] : more)
             record.setValue(field, value);
-        BookRecords::fillInputCodes(record);
+        CatalogueRules::fillInputCodes(record);
         record.post();
     }
     bool save(EditRecord &record, BookTable table = BookTable::Catalogue)
     {
         return RecordActions::SaveRecord(
             db(), prompt, record,
-            [&] { return BookRecords::CheckData(db(), prompt, table, record) == BookRecords::Refusal::None; },
+            [&] { return BookRecords::CheckData(db(), prompt, table, record) == CatalogueRules::Refusal::None; },
             [&] { BookRecords::BeforeSave(db(), table, record); });
     }
     QStringList found(const SqlCondition &condition, BookTable table = BookTable::Catalogue)
     {
-        const Books::ListQuery q = Books::list(table, condition);
+        const ListQuery q = Books::list(table, condition);
         QStringList out;
         for (ResultSet rs = db().query(q.select + u" order by Code"_s, q.params); !rs.eof(); rs.next())
             out << rs.text(u"Code");
@@ -218,7 +218,7 @@ TEST_F(BooksTest, TheInitialListHoldsTheFirstThousandById)
 {
     for (int i = 0; i < 1000; ++i)
         db().exec(u"insert into BookInfo (Code, Name, SortCode) values (?, '书', 'K2')"_s, {u"X%1"_s.arg(i)});
-    const Books::ListQuery q = Books::initialList(BookTable::Catalogue);
+    const ListQuery q = Books::initialList(BookTable::Catalogue);
     EXPECT_EQ(db().countRows(q.select, q.params), 1000);
     const ResultSet last = db().query(q.select + u" order by Id desc"_s + db().dialect().limitClause(1), q.params);
     EXPECT_EQ(last.text(u"Code"), u"X994"_s);

@@ -34,7 +34,7 @@ protected:
     }
     QStringList found(const SqlCondition &condition)
     {
-        const Magazines::ListQuery q = Magazines::list(condition);
+        const ListQuery q = Magazines::list(condition);
         QStringList out;
         for (ResultSet rs = db().query(q.select + u" order by "_s + q.order, q.params); !rs.eof(); rs.next())
             out << rs.text(u"Code");
@@ -44,7 +44,7 @@ protected:
     {
         return RecordActions::SaveRecord(
             db(), prompt, record,
-            [&] { return Magazines::CheckData(db(), prompt, record) == Magazines::Refusal::None; },
+            [&] { return Magazines::CheckData(db(), prompt, record) == CatalogueRules::Refusal::None; },
             [&] { Magazines::BeforeSave(db(), record); });
     }
 
@@ -58,7 +58,7 @@ TEST_F(MagazinesTest, ANewCopyIsNumberedFromTheCallNumbersOfItsClass)
     addCopy(u"M1"_s, u"G2/1"_s);
     addCopy(u"M2"_s, u"G2/5"_s);
     addCopy(u"M3"_s, u"G2/12"_s);
-    addCopy(u"M4"_s, u"G21/40"_s); // another class that begins the same
+    addCopy(u"M4"_s, u"G21/40"_s);  // another class that begins the same
     addCopy(u"M5"_s, u"G2/增刊"_s); // not a whole number: passed over
     EditRecord record(db(), u"MagzInfo"_s);
     record.append(u"Code"_s);
@@ -113,6 +113,28 @@ TEST_F(MagazinesTest, TheSearchDialogChoosesCurrentOrBackIssues)
     EXPECT_EQ(found(Magazines::quickSearch(db().engine(), u"G2/2"_s)), QStringList{u"M2"_s});
     EXPECT_EQ(found(Magazines::quickSearch(db().engine(), u"m"_s)), (QStringList{u"M1"_s, u"M2"_s, u"M3"_s}));
     EXPECT_EQ(found(Magazines::quickSearch(db().engine(), QString())), (QStringList{u"M1"_s, u"M2"_s, u"M3"_s}));
+    // The class box counts only while the number/title box is empty.
+    addCopy(u"M4"_s, u"G21/1"_s);
+    EXPECT_EQ(found(Magazines::quickSearch(db().engine(), QString(), u"G21"_s)), QStringList{u"M4"_s});
+    EXPECT_EQ(found(Magazines::quickSearch(db().engine(), u"M1"_s, u"G21"_s)), QStringList{u"M1"_s});
+}
+
+TEST_F(MagazinesTest, ANewCopyIsSubscribedInTheBusinessDatesYear)
+{
+    const QDate businessDate(2019, 12, 31); // the clock shows another year
+    EditRecord added(db(), u"MagzInfo"_s);
+    added.append(u"Code"_s);
+    Magazines::startYear(added, businessDate);
+    EXPECT_EQ(added.text(u"Orderyear"_s), u"2019"_s);
+    added.setValue(u"Orderyear"_s, u"2020"_s);
+    Magazines::startYear(added, businessDate);
+    EXPECT_EQ(added.text(u"Orderyear"_s), u"2020"_s) << "a year already given stays";
+
+    addCopy(u"M1"_s, u"G2/1"_s, {u"读者"_s, {}, QString()});
+    EditRecord stored(db(), u"MagzInfo"_s);
+    ASSERT_TRUE(stored.load(u"Code"_s, u"M1"_s));
+    Magazines::startYear(stored, businessDate);
+    EXPECT_EQ(stored.text(u"Orderyear"_s), QString()) << "a stored copy keeps what it has";
 }
 
 TEST_F(MagazinesTest, SavingChecksNumberNameAndClassAndWritesAlongside)

@@ -57,7 +57,7 @@ protected:
     }
     QStringList found(const SqlCondition &condition)
     {
-        const Readers::ListQuery q = Readers::list(condition);
+        const ListQuery q = Readers::list(condition);
         QStringList out;
         for (ResultSet rs = db().query(q.select + u" order by "_s + q.order, q.params); !rs.eof(); rs.next())
             out << rs.text(u"Code");
