@@ -252,12 +252,20 @@ public:
         BorrowDesk magazines(m_db, prompt, app, Collection::magazines());
         for (QDate day = m_end.addDays(-days); day <= m_end; day = day.addDays(1)) {
             app.BusinessDate = day;
-            // Most readers come back the day before their items are due.
+            // Most readers come back the day before their items are due; one who forgot
+            // comes back late, after a month or so.
             for (BorrowDesk *desk : {&books, &magazines}) {
-                for (const QString &reader : column(u"select distinct Rcode from "_s + desk->collection().loans +
+                const QString loans = desk->collection().loans;
+                for (const QString &reader : column(u"select distinct Rcode from "_s + loans +
                                                         u" where State = '未还' and ReturnDate = ?"_s,
                                                     {day.addDays(1)})) {
                     if (m_random.bounded(100) < 85)
+                        bringBack(*desk, reader, day);
+                }
+                for (const QString &reader : column(u"select distinct Rcode from "_s + loans +
+                                                        u" where State = '未还' and ReturnDate < ?"_s,
+                                                    {day})) {
+                    if (m_random.bounded(100) < 3)
                         bringBack(*desk, reader, day);
                 }
             }
