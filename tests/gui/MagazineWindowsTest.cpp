@@ -225,6 +225,33 @@ private slots:
         QCOMPARE(text(u"select Name from MagzInfo where Code = 'Q0002'"_s), u"青年文摘"_s);
     }
 
+    // "新增时是否复制上一本书信息": the next copy starts as the one just saved, less its number.
+    void saveAndAddCopiesTheIssueWhenAsked()
+    {
+        TFrmMagzDataEdit editor(m_library->context);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        box<QCheckBox>(editor, u"ChkCopy"_s)->setChecked(true);
+        auto *code = box(editor, u"EditCode"_s);
+        QTRY_VERIFY(code->hasFocus());
+        code->setText(u"Q0010"_s);
+        auto *sort = box(editor, u"EditSort"_s);
+        sort->setFocus();
+        sort->setText(u"G21"_s);
+        QTest::keyClick(sort, Qt::Key_Return);
+        box(editor, u"EditName"_s)->setText(u"知识窗"_s);
+        box(editor, u"EditPeriodNo"_s)->setText(u"3"_s);
+        box<QPushButton>(editor, u"BtSaveAdd"_s)->click();
+        QCOMPARE(text(u"select Scode from MagzInfo where Code = 'Q0010'"_s), u"G21/41"_s);
+        QTRY_VERIFY(code->hasFocus());
+        QVERIFY(code->text().isEmpty());
+        QCOMPARE(box(editor, u"EditName"_s)->text(), u"知识窗"_s);
+        QCOMPARE(box(editor, u"EditPeriodNo"_s)->text(), u"3"_s);
+        QCOMPARE(box(editor, u"EditYear"_s)->text(), u"2019"_s);
+        QVERIFY(m_library->prompt.shown.isEmpty());
+        editor.reject();
+    }
+
     // Tab walks the form in the order of its fields; the contents open larger as 期刊目录.
     void theEditorsBoxesWalkInFormOrder()
     {
