@@ -225,6 +225,31 @@ private slots:
         QCOMPARE(text(u"select Name from MagzInfo where Code = 'Q0002'"_s), u"青年文摘"_s);
     }
 
+    // The issue radios are one stop of the walk, on the chosen radio; an arrow key
+    // chooses the other, and Enter goes on to the box the choice shows.
+    void theIssueRadiosAreChosenByKeys()
+    {
+        TFrmMagzDataEdit editor(m_library->context);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *periodNo = box(editor, u"EditPeriodNo"_s);
+        periodNo->setFocus();
+        QTest::keyClick(periodNo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box<QRadioButton>(editor, u"RbOld"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), box<QRadioButton>(editor, u"RbNew"_s));
+        QVERIFY(box<QRadioButton>(editor, u"RbNew"_s)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box(editor, u"EditZPeriodNo"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), box<QRadioButton>(editor, u"RbNew"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(box<QRadioButton>(editor, u"RbOld"_s)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(editor, u"EditPeriodSt"_s));
+        editor.reject();
+    }
+
     // "新增时是否复制上一本书信息": the next copy starts as the one just saved, less its number.
     void saveAndAddCopiesTheIssueWhenAsked()
     {

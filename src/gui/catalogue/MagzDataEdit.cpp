@@ -8,9 +8,11 @@
 #include "core/catalogue/Magazines.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,6 +92,8 @@ TFrmMagzDataEdit::TFrmMagzDataEdit(WindowContext &context, QWidget *parent)
                  CmbPrint,  CmbSize,      CmbGrade,      CmbAttach,    EditPubDate,  EditRegDate,
                  EditPrice, EditAvePrice, EditPage,      CmbLimit,     EditSupplier, MemoRemarks});
 
+    for (QRadioButton *radio : {RbNew, RbOld})
+        radio->installEventFilter(this);
     connect(RbNew, &QRadioButton::toggled, this, &TFrmMagzDataEdit::ShowIssueKind);
     ShowIssueKind();
 }
@@ -109,6 +113,43 @@ void TFrmMagzDataEdit::ShowIssueKind()
     EditZPeriodNo->setVisible(current);
     LbPeriodSt->setVisible(!current);
     EditPeriodSt->setVisible(!current);
+}
+
+bool TFrmMagzDataEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The two radios are one stop of the walk: the cursor stands on the chosen one, an
+    // arrow key or Space chooses the other, Enter and Tab go on to the box it shows.
+    if (watched != RbNew && watched != RbOld)
+        return TFrmCatalogueEditBase::eventFilter(watched, event);
+    auto *radio = static_cast<QRadioButton *>(watched);
+    QRadioButton *other = radio == RbNew ? RbOld : RbNew;
+    if (event->type() == QEvent::FocusIn && !radio->isChecked()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            other->setFocus(reason);
+    } else if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Space:
+            other->setChecked(true);
+            other->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+            (RbNew->isChecked() ? EditZPeriodNo : EditPeriodSt)->setFocus(Qt::TabFocusReason);
+            return true;
+        case Qt::Key_Backtab:
+            EditPeriodNo->setFocus(Qt::BacktabFocusReason);
+            return true;
+        default:
+            break;
+        }
+    }
+    return TFrmCatalogueEditBase::eventFilter(watched, event);
 }
 
 QWidget *TFrmMagzDataEdit::FirstControl() const

@@ -30,6 +30,7 @@ protected:
     QWidget *FirstControl() const override;
     void ShowRest() override;
     void IsbnLeft() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QLineEdit *EditPubNo;
     QLineEdit *EditPostNo;
