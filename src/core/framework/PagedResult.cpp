@@ -159,14 +159,24 @@ void PagedResult::requery()
         fillSortTable();
         m_count = m_db.scalar(u"select count(*) from "_s + m_sortTable).toLongLong();
     } else {
-        m_count = m_db.countRows(m_select, m_params);
+        // A result shorter than a page is read whole at once: its rows are its count.
+        const qsizetype firstPage = page(0).size();
+        m_count = firstPage < kPageSize ? firstPage : m_db.countRows(m_select, m_params);
     }
 }
 
 double PagedResult::sum(const QString &field) const
 {
-    if (fieldIndex(field) < 0)
+    const int column = fieldIndex(field);
+    if (column < 0)
         throw DbError(u"字段不存在: "_s + field);
+    // A result held whole is summed where it is.
+    if (m_count < kPageSize) {
+        double total = 0;
+        for (const QVariantList &row : page(0))
+            total += row.at(column).toDouble();
+        return total;
+    }
     return m_db.scalar(u"select sum(q."_s + field + u") from ("_s + m_select + u") q"_s, m_params).toDouble();
 }
 

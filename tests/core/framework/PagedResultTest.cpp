@@ -43,6 +43,21 @@ TEST_F(PagedResultTest, countsAndReadsEveryPageInOrder)
     EXPECT_GE(books.fieldIndex(u"bookprice"_s), 0);
 }
 
+// Counted and summed alike whether the rows fill many pages or fit in the first one
+// (held whole), at the edges of a page too.
+TEST_F(PagedResultTest, countsAndSumsLargeAndSmallResultsAlike)
+{
+    for (const int rows :
+         {0, 1, PagedResult::kPageSize - 1, PagedResult::kPageSize, PagedResult::kPageSize + 1, kRows}) {
+        SCOPED_TRACE(rows);
+        PagedResult first(db(), u"select * from BookInfo where Id <= (select min(Id) from BookInfo) + ? - 1"_s, {rows},
+                          u"Id"_s);
+        EXPECT_EQ(first.count(), rows);
+        // Prices 1000, 999, …: the sum of the first n.
+        EXPECT_DOUBLE_EQ(first.sum(u"BookPrice"_s), rows * 1000.0 - rows * (rows - 1) / 2.0);
+    }
+}
+
 TEST_F(PagedResultTest, sortsByAnyFieldWithAndWithoutARowKey)
 {
     for (const QString &rowKey : {u"Id"_s, QString()}) {
