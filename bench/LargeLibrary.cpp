@@ -4,6 +4,7 @@
 #include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/db/DeliveredDatabase.h"
+#include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
 #include <QDate>
@@ -20,8 +21,7 @@ namespace {
 
 const QDate kBusinessDate(2026, 12, 1);
 
-template <typename T>
-const T &pick(QRandomGenerator &random, const QList<T> &list)
+template <typename T> const T &pick(QRandomGenerator &random, const QList<T> &list)
 {
     return list.at(random.bounded(qsizetype(list.size())));
 }
@@ -46,16 +46,15 @@ void fillCopies(Database &db, QRandomGenerator &random, int copies)
 {
     const QStringList classes = column(db, u"select SortCode from Type where ParentKey <> '00'"_s);
     const QStringList shelves = column(db, u"select Code from Bookposi"_s);
-    const QList<QString> subjects{u"中国"_s, u"世界"_s, u"现代"_s, u"古代"_s, u"实用"_s, u"简明"_s, u"新编"_s,
-                                  u"当代"_s, u"基础"_s, u"高等"_s};
-    const QList<QString> topics{u"文学史"_s, u"经济学"_s, u"物理学"_s, u"计算机网络"_s, u"哲学导论"_s,
-                                u"数学分析"_s, u"教育心理学"_s, u"艺术概论"_s, u"法律基础"_s, u"地理学"_s,
-                                u"小说选"_s, u"散文集"_s, u"诗词鉴赏"_s, u"历史研究"_s, u"医学常识"_s};
-    const QList<QString> authors{u"王力"_s, u"李明"_s, u"张华"_s, u"刘洋"_s, u"陈静"_s, u"杨帆"_s, u"赵磊"_s,
-                                 u"黄河"_s, u"周敏"_s, u"吴刚"_s};
-    const QList<QString> publishers{u"人民文学出版社"_s, u"商务印书馆"_s, u"中华书局"_s, u"科学出版社"_s,
-                                    u"高等教育出版社"_s, u"清华大学出版社"_s, u"北京大学出版社"_s,
-                                    u"机械工业出版社"_s};
+    const QList<QString> subjects{u"中国"_s, u"世界"_s, u"现代"_s, u"古代"_s, u"实用"_s,
+                                  u"简明"_s, u"新编"_s, u"当代"_s, u"基础"_s, u"高等"_s};
+    const QList<QString> topics{u"文学史"_s,   u"经济学"_s,     u"物理学"_s,   u"计算机网络"_s, u"哲学导论"_s,
+                                u"数学分析"_s, u"教育心理学"_s, u"艺术概论"_s, u"法律基础"_s,   u"地理学"_s,
+                                u"小说选"_s,   u"散文集"_s,     u"诗词鉴赏"_s, u"历史研究"_s,   u"医学常识"_s};
+    const QList<QString> authors{u"王力"_s, u"李明"_s, u"张华"_s, u"刘洋"_s, u"陈静"_s,
+                                 u"杨帆"_s, u"赵磊"_s, u"黄河"_s, u"周敏"_s, u"吴刚"_s};
+    const QList<QString> publishers{u"人民文学出版社"_s, u"商务印书馆"_s,     u"中华书局"_s,       u"科学出版社"_s,
+                                    u"高等教育出版社"_s, u"清华大学出版社"_s, u"北京大学出版社"_s, u"机械工业出版社"_s};
     const QString sql =
         u"insert into BookInfo (Code, Name, Scode, SortCode, SortNum, Publisher, Writer, PubDate, BookPrice,"
         " BookIsbn, BookPosi, RegDate, IsOut, Borrowman, BorrowDate, Times, Py, Wb, Wbh)"
@@ -64,15 +63,15 @@ void fillCopies(Database &db, QRandomGenerator &random, int copies)
         const QString sortCode = pick(random, classes);
         const QString sortNum = QString::number(n / 3 + 1);
         const bool lent = n % 10 == 0;
-        const QString title = pick(random, subjects) + pick(random, topics) + u" 第"_s
-            + QString::number(n % 7 + 1) + u"版"_s;
+        const QString title =
+            pick(random, subjects) + pick(random, topics) + u" 第"_s + QString::number(n % 7 + 1) + u"版"_s;
         const QString callNumber = sortCode + u'/' + sortNum;
-        db.exec(sql, {copyCode(n), title, callNumber, sortCode, sortNum, pick(random, publishers), pick(random, authors),
-                      QString::number(1990 + n % 36), 10.0 + random.bounded(9000) / 100.0,
+        db.exec(sql, {copyCode(n), title, callNumber, sortCode, sortNum, pick(random, publishers),
+                      pick(random, authors), QString::number(1990 + n % 36), 10.0 + random.bounded(9000) / 100.0,
                       QString(u"978-7-"_s + QString::number(100000000 + n)), pick(random, shelves),
                       kBusinessDate.addDays(-random.bounded(3650)), lent ? u"外借"_s : QString(),
-                      lent ? u"读者"_s : QString(), lent ? kBusinessDate.addDays(-random.bounded(40)) : QDate(),
-                      5, letters(random, 6), letters(random, 6), letters(random, 6)});
+                      lent ? u"读者"_s : QString(), lent ? kBusinessDate.addDays(-random.bounded(40)) : QDate(), 5,
+                      letters(random, 6), letters(random, 6), letters(random, 6)});
     }
 }
 
@@ -80,19 +79,18 @@ void fillReaders(Database &db, QRandomGenerator &random, int readers)
 {
     const QStringList types = column(db, u"select Code from ReaderType"_s);
     const QStringList departments = column(db, u"select Code from Readerdept"_s);
-    const QList<QString> surnames{u"王"_s, u"李"_s, u"张"_s, u"刘"_s, u"陈"_s, u"杨"_s, u"赵"_s, u"黄"_s, u"周"_s,
-                                  u"吴"_s};
-    const QList<QString> given{u"伟"_s, u"芳"_s, u"娜"_s, u"敏"_s, u"静"_s, u"丽"_s, u"强"_s, u"磊"_s, u"洋"_s,
-                               u"艳"_s, u"勇"_s, u"军"_s};
+    const QList<QString> surnames{u"王"_s, u"李"_s, u"张"_s, u"刘"_s, u"陈"_s,
+                                  u"杨"_s, u"赵"_s, u"黄"_s, u"周"_s, u"吴"_s};
+    const QList<QString> given{u"伟"_s, u"芳"_s, u"娜"_s, u"敏"_s, u"静"_s, u"丽"_s,
+                               u"强"_s, u"磊"_s, u"洋"_s, u"艳"_s, u"勇"_s, u"军"_s};
     const QString sql = u"insert into ReaderInfo (Code, Name, Sax, SortCode, RegDate, Department, Isstop, DepoSum,"
                         " Times, BookQty, Overdue, Times1, BookQty1, Overdue1, Py, Wb, Wbh)"
                         " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?)"_s;
     for (int n = 0; n < readers; ++n) {
         const QString name = pick(random, surnames) + pick(random, given) + pick(random, given);
-        db.exec(sql, {readerCode(n), name,
-                      n % 2 ? u"男"_s : u"女"_s, pick(random, types), kBusinessDate.addDays(-random.bounded(2000)),
-                      pick(random, departments), false, 50.0, 25, 0, 1, letters(random, 3), letters(random, 3),
-                      letters(random, 3)});
+        db.exec(sql, {readerCode(n), name, n % 2 ? u"男"_s : u"女"_s, pick(random, types),
+                      kBusinessDate.addDays(-random.bounded(2000)), pick(random, departments), false, 50.0, 25, 0, 1,
+                      letters(random, 3), letters(random, 3), letters(random, 3)});
     }
 }
 
@@ -100,10 +98,10 @@ void fillReaders(Database &db, QRandomGenerator &random, int readers)
 void fillMagazines(Database &db, QRandomGenerator &random, int copies)
 {
     const QStringList classes = column(db, u"select SortCode from Type where ParentKey <> '00'"_s);
-    const QList<QString> subjects{u"青年"_s, u"少年"_s, u"大众"_s, u"中国"_s, u"世界"_s, u"现代"_s, u"科学"_s,
-                                  u"文学"_s};
-    const QList<QString> topics{u"文摘"_s, u"画报"_s, u"学习"_s, u"医学"_s, u"教育"_s, u"天地"_s, u"之友"_s,
-                                u"月刊"_s, u"博览"_s, u"观察"_s};
+    const QList<QString> subjects{u"青年"_s, u"少年"_s, u"大众"_s, u"中国"_s,
+                                  u"世界"_s, u"现代"_s, u"科学"_s, u"文学"_s};
+    const QList<QString> topics{u"文摘"_s, u"画报"_s, u"学习"_s, u"医学"_s, u"教育"_s,
+                                u"天地"_s, u"之友"_s, u"月刊"_s, u"博览"_s, u"观察"_s};
     const QString sql =
         u"insert into MagzInfo (Code, Name, Scode, SortCode, SortNum, Writer, BookIsbn, Pubfreq, Orderyear,"
         " PeriodNo, ZPeriodNo, IsNew, PubDate, RegDate, BookPrice, IsOut, Borrowman, BorrowDate, Times, Py, Wb, Wbh)"
@@ -117,21 +115,34 @@ void fillMagazines(Database &db, QRandomGenerator &random, int copies)
                              QString::number(title / 80 + 1);
         const bool lent = n % 10 == 0;
         const QDate published = kBusinessDate.addMonths(issue - 13);
-        db.exec(sql, {magazineCode(n), name, QString(sortCode + u'/' + QString::number(n + 1)), sortCode,
-                      QString::number(n + 1), QString(name + u"编辑部"_s),
+        db.exec(sql, {magazineCode(n),
+                      name,
+                      QString(sortCode + u'/' + QString::number(n + 1)),
+                      sortCode,
+                      QString::number(n + 1),
+                      QString(name + u"编辑部"_s),
                       u"1%1-%2"_s.arg(title % 1000, 3, 10, QChar(u'0')).arg(title, 4, 10, QChar(u'0')),
-                      QString::number(published.year()), QString::number(issue), QString::number(title * 12 + issue),
-                      issue > 9, published, published.addDays(3), 5.0 + random.bounded(2000) / 100.0,
-                      lent ? u"外借"_s : QString(), lent ? u"读者"_s : QString(),
-                      lent ? kBusinessDate.addDays(-random.bounded(7)) : QDate(), 3, letters(random, 4),
-                      letters(random, 4), letters(random, 4)});
+                      QString::number(published.year()),
+                      QString::number(issue),
+                      QString::number(title * 12 + issue),
+                      issue > 9,
+                      published,
+                      published.addDays(3),
+                      5.0 + random.bounded(2000) / 100.0,
+                      lent ? u"外借"_s : QString(),
+                      lent ? u"读者"_s : QString(),
+                      lent ? kBusinessDate.addDays(-random.bounded(7)) : QDate(),
+                      3,
+                      letters(random, 4),
+                      letters(random, 4),
+                      letters(random, 4)});
     }
 }
 
 // Loans of one collection: one open loan on every tenth copy, as the copies were
 // marked, some reservations, and returned loans over the past years.
-void fillLoans(Database &db, QRandomGenerator &random, const Collection &collection, QString (*code)(int),
-               int loans, int copies, int readers, int loanDays)
+void fillLoans(Database &db, QRandomGenerator &random, const Collection &collection, QString (*code)(int), int loans,
+               int copies, int readers, int loanDays)
 {
     const QString sql = u"insert into "_s + collection.loans +
                         u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes,"
@@ -140,12 +151,12 @@ void fillLoans(Database &db, QRandomGenerator &random, const Collection &collect
     int written = 0;
     for (int n = 0; n < copies && written < loans; n += 10, ++written) {
         const QDate lent = kBusinessDate.addDays(-random.bounded(loanDays + 10));
-        db.exec(sql, {code(n), readerCode(random.bounded(readers)), u"未还"_s, lent, lent.addDays(loanDays), 0.0,
-                      0.0, librarian, false});
+        db.exec(sql, {code(n), readerCode(random.bounded(readers)), u"未还"_s, lent, lent.addDays(loanDays), 0.0, 0.0,
+                      librarian, false});
     }
     for (int n = 0; n < copies && written < loans && n < 200'000; n += 100, ++written) {
-        db.exec(sql, {code(n), readerCode(random.bounded(readers)), u"预约"_s, kBusinessDate, kBusinessDate,
-                      0.0, 0.0, librarian, false});
+        db.exec(sql, {code(n), readerCode(random.bounded(readers)), u"预约"_s, kBusinessDate, kBusinessDate, 0.0, 0.0,
+                      librarian, false});
     }
     for (; written < loans; ++written) {
         const QDate lent = kBusinessDate.addDays(-40 - random.bounded(1100));
@@ -187,6 +198,8 @@ void fillLargeLibrary(Database &db, const LibrarySize &size)
         fillMagazines(db, random, size.magazineCopies);
         fillLoans(db, random, Collection::magazines(), magazineCode, size.magazineLoans, size.magazineCopies,
                   size.readers, 7);
+        // The loans carry their copies' class numbers, as the desk writes them.
+        Schema::fillAddedColumns(db);
         transaction.commit();
     }
     db.execDirect(u"ANALYZE"_s);

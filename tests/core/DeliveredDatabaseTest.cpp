@@ -184,4 +184,30 @@ TEST_F(DeliveredDatabaseTest, layoutsAddedLaterReachAnOlderLibrary)
               u"我的标题"_s);
 }
 
+// A library made before a column or an index existed gets them when opened: the
+// loans' class numbers filled from their copies, the statistics index made.
+TEST_F(DeliveredDatabaseTest, columnsAndIndexesAddedLaterReachAnOlderLibrary)
+{
+    db().exec(u"insert into BookInfo (Code, SortCode) values ('B1', 'I2'), ('B2', 'TP3')"_s);
+    db().execDirect(u"drop index ix_BorrowInfo_BorrowDate_State_SortCode"_s);
+    db().execDirect(u"alter table BorrowInfo drop column SortCode"_s);
+    db().exec(u"insert into BorrowInfo (Code, Rcode, State) values ('B1', 'R1', '已还'), ('B2', 'R1', '未还'),"
+              " ('B2', 'R2', '预约'), ('GONE', 'R1', '已还')"_s);
+
+    db().open(fresh->target());
+    const ResultSet loans = db().query(u"select Code, State, SortCode from BorrowInfo order by Id"_s);
+    QStringList classes;
+    for (qsizetype r = 0; r < loans.count(); ++r)
+        classes << loans.at(r, 2).toString();
+    EXPECT_EQ(classes, (QStringList{u"I2"_s, u"TP3"_s, QString(), QString()}));
+    const QString indexes =
+        db().engine() == Engine::SQLite
+            ? u"select count(*) from sqlite_master where name = 'ix_BorrowInfo_BorrowDate_State_SortCode'"_s
+            : u"select count(*) from pg_indexes where indexname = 'ix_borrowinfo_borrowdate_state_sortcode'"_s;
+    EXPECT_EQ(db().scalar(indexes).toInt(), 1);
+    // Opening it again finds nothing to do.
+    db().open(fresh->target());
+    EXPECT_EQ(db().scalar(u"select count(*) from BorrowInfo where SortCode is not null"_s).toInt(), 2);
+}
+
 } // namespace

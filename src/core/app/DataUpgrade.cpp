@@ -70,6 +70,8 @@ bool DataUpgrade::run(Prompt &prompt, const Progress &progress)
         if (progress)
             progress(int(i + 1), int(tables.size()));
     }
+    // What the older file could not hold, filled from what it held.
+    Schema::fillAddedColumns(m_current);
     transaction.commit();
     prompt.info(u"数据升级成功!"_s);
     return true;

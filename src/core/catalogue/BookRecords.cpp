@@ -135,7 +135,7 @@ void BeforeSave(Database &db, BookTable table, EditRecord &record)
     if (table != BookTable::Catalogue)
         return;
     if (record.mode() == EditRecord::Mode::Edit) {
-        CatalogueRules::moveLoans(db, Collection::books(), record);
+        CatalogueRules::carryLoans(db, Collection::books(), record);
         return;
     }
     record.zeroIfEmpty({u"Times"_s});

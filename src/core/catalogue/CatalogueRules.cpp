@@ -135,12 +135,16 @@ QString storedCode(const EditRecord &record)
     return record.mode() == EditRecord::Mode::Edit ? record.snapshot().loaded.value(u"code"_s).toString() : QString();
 }
 
-void moveLoans(Database &db, const Collection &collection, const EditRecord &record)
+void carryLoans(Database &db, const Collection &collection, const EditRecord &record)
 {
     const QString stored = storedCode(record);
     const QString code = record.text(u"Code"_s);
     if (!stored.isEmpty() && stored != code)
         db.exec(u"update "_s + collection.loans + u" set Code = ? where Code = ?"_s, {code, stored});
+    const QString sortCode = record.text(u"SortCode"_s);
+    if (sortCode != record.snapshot().loaded.value(u"sortcode"_s).toString())
+        db.exec(u"update "_s + collection.loans + u" set SortCode = ? where Code = ? and State <> '预约'"_s,
+                {sortCode.isEmpty() ? QVariant() : QVariant(sortCode), code});
 }
 
 } // namespace tarvo::CatalogueRules

@@ -57,9 +57,10 @@ enum class Refusal { None, Missing, CodeTaken, NoSuchClass };
 void copyFields(EditRecord &record, const ResultSet &sources, qsizetype row, const QStringList &fields);
 // The title's input codes (Py, Wb, Wbh); an empty title leaves them as they are.
 void fillInputCodes(EditRecord &record);
-// Inside the save's transaction, for a copy whose number changed: its loans and
-// reservations follow the new number.
-void moveLoans(Database &db, const Collection &collection, const EditRecord &record);
+// Inside the save's transaction, for a stored copy: when its number changed, its loans
+// and reservations follow the new number; when its class changed, its loans are
+// counted under the new class.
+void carryLoans(Database &db, const Collection &collection, const EditRecord &record);
 // The number the copy has in the table; empty for a copy not yet saved.
 QString storedCode(const EditRecord &record);
 

@@ -160,7 +160,7 @@ void BeforeSave(Database &db, EditRecord &record)
 {
     CatalogueRules::fillInputCodes(record);
     if (record.mode() == EditRecord::Mode::Edit) {
-        CatalogueRules::moveLoans(db, Collection::magazines(), record);
+        CatalogueRules::carryLoans(db, Collection::magazines(), record);
         return;
     }
     record.zeroIfEmpty({u"Times"_s});

@@ -244,8 +244,8 @@ bool BorrowDesk::AddBorrow(const QString &code)
         return refuse(u"借书数量超出"_s + QString::number(m_typeCeQty) + u"本,不能再借!"_s);
     if (findRow(code) >= 0)
         return false;
-    ResultSet book = m_db.query(u"select Code, IsOut, IsLimit"_s + itemSelect(u"b"_s) + u" from "_s + m_collection.items +
-                                    u" b where b.Code = ?"_s,
+    ResultSet book = m_db.query(u"select Code, IsOut, IsLimit"_s + itemSelect(u"b"_s) + u" from "_s +
+                                    m_collection.items + u" b where b.Code = ?"_s,
                                 {code});
     if (book.isEmpty())
         return refuse(u"无此编号图书,请重新输入!"_s);
@@ -265,7 +265,8 @@ bool BorrowDesk::AddBorrow(const QString &code)
                                     u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {row.Code});
     if (loan.isEmpty()) {
-        if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
+        if (exists(m_db,
+                   u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
                    {row.Code, m_reader.Code}))
             return refuse(u"此书已经被他人预约,不能借出!"_s);
         // An earlier loan, or the reader's own reservation.
@@ -514,7 +515,8 @@ QString BorrowDesk::doneText(const QString &what, int done, int elsewhere) const
 
 bool BorrowDesk::reservedByReader(const QString &code)
 {
-    return exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
+    return exists(m_db,
+                  u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
                   {code, m_reader.Code});
 }
 
@@ -551,7 +553,8 @@ QString BorrowDesk::renewConfirmRefusal()
     // refusal: it is left out and said as such.
     for (const LoanRow &row : std::as_const(m_rows)) {
         if (row.State != kRenewal ||
-            !exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '未还'"_s,
+            !exists(m_db,
+                    u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '未还'"_s,
                     {row.Code, m_reader.Code}))
             continue;
         if (const QString why = renewalRefusal(row.Code, kRenewReserved); !why.isEmpty())
@@ -630,8 +633,9 @@ void BorrowDesk::insertLoan(const LoanRow &row)
               {m_reader.Code, row.Code});
     m_db.exec(u"insert into "_s + m_collection.loans +
                   u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
-                  " Operator, IsPay) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?)"_s,
-              {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false});
+                  " Operator, IsPay, SortCode) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?, (select SortCode from "_s +
+                  m_collection.items + u" where Code = ?))"_s,
+              {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false, row.Code});
     m_db.exec(u"update "_s + m_collection.items +
                   u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
                   " where Code = ?"_s,

@@ -74,6 +74,7 @@ void Database::open(const ConnectionTarget &target, OpenMode mode)
         if (mode != OpenMode::Create)
             checkLibraryTables();
         if (mode == OpenMode::Library) {
+            Schema::addMissing(*this);
             Schema::ensureTitleSearch(*this);
             SeedData::addMissingLayouts(*this);
         }

@@ -56,6 +56,25 @@ QStringList titleSearchStatements(const Dialect &dialect);
 // The trigram indexes a library file made before them lacks: made and filled once.
 void ensureTitleSearch(Database &db);
 QString indexName(const IndexDef &index);
+// ifMissing: nothing happens when an index of that name exists.
+QString createIndexStatement(const IndexDef &index, bool ifMissing = false);
+
+// A column added after libraries were made, and the statement that fills it in the
+// rows such a library already holds (empty: it stays empty).
+struct AddedColumn
+{
+    QString table;
+    QString column;
+    QString fill;
+};
+const QList<AddedColumn> &addedColumns();
+// Brings a library made by an earlier version up to this one: every column it lacks
+// is added (and filled), every index it lacks is made. Nothing is done to a library
+// that has them all.
+void addMissing(Database &db);
+// Fills the added columns where rows lack them: after rows came from an older file,
+// or were written in bulk.
+void fillAddedColumns(Database &db);
 } // namespace Schema
 
 } // namespace tarvo

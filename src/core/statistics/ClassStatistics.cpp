@@ -36,12 +36,11 @@ ByClass copiesByClass(const Collection &collection, const QString &state)
 ByClass loansByClass(const Collection &collection, const QDate &from, const QDate &to)
 {
     SqlCondition where;
-    where.dateRange(u"l.BorrowDate"_s, from, to).fixed(u"l.State <> '预约'"_s);
-    return {u"select b.SortCode, count(*) as BookQty,"
-            " sum(case when l.State = '已还' then 1 else 0 end) as BeQty,"
-            " sum(case when l.State = '未还' then 1 else 0 end) as NotQty from "_s +
-                collection.loans + u" l join "_s + collection.items + u" b on b.Code = l.Code"_s + where.whereClause() +
-                u" group by b.SortCode"_s,
+    where.dateRange(u"BorrowDate"_s, from, to).fixed(u"State <> '预约'"_s);
+    return {u"select SortCode, count(*) as BookQty,"
+            " sum(case when State = '已还' then 1 else 0 end) as BeQty,"
+            " sum(case when State = '未还' then 1 else 0 end) as NotQty from "_s +
+                collection.loans + where.whereClause() + u" group by SortCode"_s,
             where.params(),
             {u"BookQty"_s, u"BeQty"_s, u"NotQty"_s}};
 }

@@ -27,7 +27,8 @@ struct Level
 // (ClassKey); state is 在馆, 外借 or 报废, or empty for every copy.
 ListQuery holdings(const Collection &collection, const Level &level, const QString &state);
 // 借书数 (BookQty), 已还数 (BeQty) and 未还数 (NotQty) of the loans made in the period
-// (both days included), reservations not counted; an item counts under its class now.
+// (both days included), reservations not counted; a loan counts under the class its
+// copy has (the loan carries it).
 ListQuery circulation(const Collection &collection, const Level &level, const QDate &from, const QDate &to);
 
 // What is filed on the class itself: copies and their value, or the loans' counts.

@@ -186,8 +186,9 @@ TEST_F(MagazinesTest, SavingChecksNumberNameAndClassAndWritesAlongside)
     EditRecord changed(db(), u"MagzInfo"_s);
     ASSERT_TRUE(changed.load(u"Code"_s, u"M2"_s));
     changed.setValue(u"Code"_s, u"M20"_s);
+    changed.setValue(u"SortCode"_s, u"G"_s);
     ASSERT_TRUE(save(changed));
-    EXPECT_EQ(db().scalar(u"select count(*) from BorrowInfo1 where Code = 'M20'"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from BorrowInfo1 where Code = 'M20' and SortCode = 'G'"_s).toInt(), 1);
     EXPECT_EQ(db().scalar(u"select count(*) from BorrowInfo where Code = 'M2'"_s).toInt(), 1);
 
     prompt.shown.clear();

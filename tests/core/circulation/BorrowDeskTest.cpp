@@ -211,6 +211,7 @@ TEST_P(BorrowDeskTest, BorrowingVisitEndToEnd)
     EXPECT_EQ(loan.date(u"ReturnDate"), QDate(2024, 4, 4));
     EXPECT_EQ(loan.text(u"Operator"), u"管理员"_s);
     ResultSet book = db().query(sql(u"select * from BookInfo where Code = 'B0101'"_s));
+    EXPECT_EQ(loan.text(u"SortCode"), u"I247"_s); // counted under its copy's class
     EXPECT_EQ(book.text(u"IsOut"), u"外借"_s);
     EXPECT_EQ(book.integer(u"Times"), 3);
     EXPECT_EQ(book.text(u"Borrowman"), u"张三"_s);

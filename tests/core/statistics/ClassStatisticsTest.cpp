@@ -1,6 +1,7 @@
 #include "core/statistics/ClassStatistics.h"
 #include "core/catalogue/Collection.h"
 #include "core/db/ResultSet.h"
+#include "core/db/Schema.h"
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
@@ -108,6 +109,8 @@ TEST_F(ClassStatisticsTest, CirculationCountsTheLoansOfThePeriodByClass)
                   " ('C2', 'R1', '已还', '2024-03-15'), ('C3', 'R1', '已还', '2024-02-29'),"
                   " ('C3', 'R1', '未还', '2024-04-01'), ('C2', 'R3', '预约', '2024-03-20'),"
                   " ('C4', 'R1', '未还', '2024-03-10'), ('GONE', 'R1', '未还', '2024-03-10')"_s);
+        // Each loan carries its copy's class, as the desk writes it.
+        Schema::fillAddedColumns(db());
         const auto top = rowsOf(ClassStatistics::circulation(*collection, {}, from, to));
         EXPECT_EQ(top.value(u"I"_s), (QVariantList{4.0, 2.0, 2.0}));
         EXPECT_EQ(top.value(u"A"_s), (QVariantList{0.0, 0.0, 0.0}));
