@@ -31,9 +31,14 @@ ValueKind kindOf(ColumnType type)
 
 ValueKind kindOfField(const QString &field, const QString &table)
 {
-    // Overdue days are counted whole, though the column keeps a real.
-    if (field.compare(u"ExceedDay", Qt::CaseInsensitive) == 0)
-        return ValueKind::Integer;
+    // Overdue days are counted whole, though the column keeps a real; so are the
+    // counts of the statistics, which no table keeps.
+    for (const QString &count : {u"ExceedDay"_s, u"BeQty"_s, u"NotQty"_s}) {
+        if (field.compare(count, Qt::CaseInsensitive) == 0)
+            return ValueKind::Integer;
+    }
+    if (field.compare(u"BookSum", Qt::CaseInsensitive) == 0)
+        return ValueKind::Float;
     if (const TableDef *def = Schema::table(table)) {
         if (const ColumnDef *column = def->column(field))
             return kindOf(column->type);

@@ -25,6 +25,8 @@
 #include "gui/readers/ReaderData.h"
 #include "gui/readers/ReaderFirstData.h"
 #include "gui/readers/ReaderTypeData.h"
+#include "gui/statistics/QryBorrowS.h"
+#include "gui/statistics/QryDataS.h"
 
 using namespace Qt::StringLiterals;
 
@@ -104,8 +106,8 @@ QList<Command> mainCommands()
         {u"NQryBorrowList"_s,    kBookReports, {}, u"逾期列表"_s,         14, {}, {}},
         {u"NQryBorrowOrder"_s,   kBookReports, kRanking, u"借阅读者排行榜"_s, 15, {}, {}, true},
         {u"NQryBorrowOrder1"_s,  kBookReports, kRanking, u"借阅图书排行榜"_s, 15, {}, {}},
-        {u"NQryBookDataS"_s,     kBookReports, {}, u"图书分类统计"_s,     -1, {}, {}},
-        {u"NQryBorrowS"_s,       kBookReports, {}, u"图书借还分类统计"_s, -1, {}, {}},
+        {u"NQryBookDataS"_s,     kBookReports, {}, u"图书分类统计"_s,     -1, {}, showModal<TFrmQryBookDataS>},
+        {u"NQryBorrowS"_s,       kBookReports, {}, u"图书借还分类统计"_s, -1, {}, showModal<TFrmQryBorrowS>},
         {u"NQryOperator"_s,      kBookReports, {}, u"操作员查询"_s,       22, {}, {}, true},
         {u"NQryDayIn"_s,         kBookReports, kDaily, u"每日进书"_s,     16, {}, {}},
         {u"NQryDayBorrow"_s,     kBookReports, kDaily, u"每日借书"_s,     16, {}, {}},
@@ -118,8 +120,8 @@ QList<Command> mainCommands()
         {u"NQryBorrowList1"_s,   kMagzReports, {}, u"逾期列表"_s,         30, {}, {}},
         {u"NQryBorrowOrderq"_s,  kMagzReports, kRanking, u"借阅读者排行榜"_s, 31, {}, {}, true},
         {u"NQryBorrowOrderq1"_s, kMagzReports, kRanking, u"借阅图书排行榜"_s, 31, {}, {}},
-        {u"NQryMagzDataS"_s,     kMagzReports, {}, u"期刊分类统计"_s,     -1, {}, {}},
-        {u"NQryBorrowqS"_s,      kMagzReports, {}, u"期刊借还分类统计"_s, -1, {}, {}},
+        {u"NQryMagzDataS"_s,     kMagzReports, {}, u"期刊分类统计"_s,     -1, {}, showModal<TFrmQryMagzDataS>},
+        {u"NQryBorrowqS"_s,      kMagzReports, {}, u"期刊借还分类统计"_s, -1, {}, showModal<TFrmQryBorrowqS>},
         {u"NQryOperator1"_s,     kMagzReports, {}, u"操作员查询"_s,       33, {}, {}, true},
         {u"NQryDayIn1"_s,        kMagzReports, kDaily, u"每日进书"_s,     32, {}, {}},
         {u"NQryDayBorrow1"_s,    kMagzReports, kDaily, u"每日借书"_s,     32, {}, {}},

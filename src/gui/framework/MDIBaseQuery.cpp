@@ -4,8 +4,8 @@
 #include "HelpViewer.h"
 #include "SetInterface.h"
 #include "gui/controls/Colours.h"
-#include "gui/controls/ToolButtons.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/controls/ToolButtons.h"
 
 #include "core/app/Prompt.h"
 #include "core/db/DbError.h"
@@ -64,20 +64,32 @@ TMDIBaseQuery::TMDIBaseQuery(WindowContext &context, QWidget *parent)
     bottom->addStretch();
     ShowCount();
 
-    PopupMenu2->addAction(u"打印报表"_s, this, [this] {
-        PrintReport(this, this->context(), {QString(), windowTitle(), ConditionCaption}, DBGridEh1->shownData());
-    })->setObjectName(u"N1"_s);
-    PopupMenu2->addAction(u"打印预览"_s, this, [this] {
-        PreviewReport(this, this->context(), {QString(), windowTitle(), ConditionCaption}, DBGridEh1->shownData());
-    })->setObjectName(u"N4"_s);
-    PopupMenu2->addAction(u"导出Excel"_s, this, [this] {
-        ExportToExcel(this, this->context(), windowTitle(), DBGridEh1->shownData());
-    })->setObjectName(u"N7"_s);
+    PopupMenu2
+        ->addAction(u"打印报表"_s, this,
+                    [this] {
+                        PrintReport(this, this->context(), {QString(), windowTitle(), ConditionCaption},
+                                    DBGridEh1->shownData());
+                    })
+        ->setObjectName(u"N1"_s);
+    PopupMenu2
+        ->addAction(u"打印预览"_s, this,
+                    [this] {
+                        PreviewReport(this, this->context(), {QString(), windowTitle(), ConditionCaption},
+                                      DBGridEh1->shownData());
+                    })
+        ->setObjectName(u"N4"_s);
+    PopupMenu2
+        ->addAction(u"导出Excel"_s, this,
+                    [this] { ExportToExcel(this, this->context(), windowTitle(), DBGridEh1->shownData()); })
+        ->setObjectName(u"N7"_s);
     PopupMenu1->addAction(u"界面保存"_s, this, &TMDIBaseQuery::SaveLayout)->setObjectName(u"N2"_s);
-    PopupMenu1->addAction(u"界面控制"_s, this, [this] {
-        if (ShowSetInterface(this->context(), TableCode, this))
-            LoadColumns();
-    })->setObjectName(u"N3"_s);
+    PopupMenu1
+        ->addAction(u"界面控制"_s, this,
+                    [this] {
+                        if (ShowSetInterface(this->context(), TableCode, this))
+                            LoadColumns();
+                    })
+        ->setObjectName(u"N3"_s);
 
     paint(Panel1, Colours::QueryPanel);
     paint(Panel2, Colours::QueryPanel);
@@ -132,10 +144,11 @@ void TMDIBaseQuery::LoadColumns()
 {
     DBGridEh1->setEnabled(false);
     QList<GridColumn> columns;
-    const QList<LayoutColumn> layout = TableCode.isEmpty() ? QList<LayoutColumn>()
-                                                           : ColumnLayout(db()).visibleColumns(TableCode);
+    const QList<LayoutColumn> layout =
+        TableCode.isEmpty() ? QList<LayoutColumn>() : ColumnLayout(db()).visibleColumns(TableCode);
     for (const LayoutColumn &c : layout)
-        columns.append({c.field, c.title, c.width, kindOfField(c.field), SumFields.contains(c.field, Qt::CaseInsensitive)});
+        columns.append(
+            {c.field, c.title, c.width, kindOfField(c.field), SumFields.contains(c.field, Qt::CaseInsensitive)});
     // Without a layout the grid shows every field of the result.
     if (columns.isEmpty()) {
         for (const QString &field : m_fields)
@@ -148,8 +161,13 @@ void TMDIBaseQuery::LoadColumns()
 
 void TMDIBaseQuery::OpenQuery(const QString &select, const SqlCondition &condition, const QString &order)
 {
+    OpenQuery(ListQuery{select + condition.whereClause(), condition.params(), order});
+}
+
+void TMDIBaseQuery::OpenQuery(const ListQuery &query)
+{
     try {
-        auto result = std::make_unique<PagedResult>(db(), select + condition.whereClause(), condition.params(), order);
+        auto result = std::make_unique<PagedResult>(db(), query.select, query.params, query.order);
         const bool firstResult = m_fields.isEmpty();
         m_fields = result->fieldNames();
         DBGridEh1->setRows(result.get(), m_fields);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseD.h"
+#include "core/framework/ListQuery.h"
 #include "core/framework/SqlCondition.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
 
     // Opens the result: select + " where " + the condition, in the given order.
     void OpenQuery(const QString &select, const SqlCondition &condition, const QString &order);
+    // Opens a result the core composed.
+    void OpenQuery(const ListQuery &query);
     void SetConditionCaption(const QString &caption);
 
 protected:
