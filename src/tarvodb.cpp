@@ -1,15 +1,22 @@
 // tarvodb: the library database from the command line.
 
 #include "core/app/DemoLibrary.h"
+#include "core/catalogue/Collection.h"
 #include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/DeliveredDatabase.h"
+#include "core/framework/ColumnLayout.h"
+#include "core/framework/FieldKinds.h"
+#include "core/framework/RowViews.h"
+#include "core/framework/XlsxExport.h"
+#include "core/statistics/ClassStatistics.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +26,8 @@ namespace {
 const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
                       "       tarvodb demo PATH\n"
+                      "       tarvodb query PATH NAME [--class C] [--state S] [--from DATE] [--to DATE]\n"
+                      "                     [--out FILE.xlsx]\n"
                       "\n"
                       "  init PATH   create a new library database with its tables, views and starting\n"
                       "              rows; PATH is a file (SQLite) or a postgresql://user:password@host/db\n"
@@ -32,7 +41,15 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
-                      "              reservations and unpaid fines.\n";
+                      "              reservations and unpaid fines.\n"
+                      "  query PATH NAME\n"
+                      "              print a statistics table of the library database PATH, tab-separated,\n"
+                      "              or write it to an .xlsx workbook with --out. NAME is one of\n"
+                      "              图书分类统计, 期刊分类统计 (copies and value by class; --state 在馆,\n"
+                      "              外借 or 报废) and 图书借还分类统计, 期刊借还分类统计 (loans lent,\n"
+                      "              returned, not returned by class; the period --from/--to, yyyy-MM-dd,\n"
+                      "              defaults to this month up to today). The top classes are counted,\n"
+                      "              or with --class the direct subclasses of that class.\n";
 
 int usage()
 {
@@ -95,6 +112,91 @@ int marcImport(const QStringList &args)
     return 0;
 }
 
+// The statistics tarvodb query can print, by the names of their menu commands.
+struct NamedStatistics
+{
+    QString name;
+    const tarvo::Collection &collection;
+    bool circulation;
+};
+
+int query(const QStringList &args)
+{
+    if (args.size() < 3 || args.size() % 2 == 0)
+        return usage();
+    const QList<NamedStatistics> named{{u"图书分类统计"_s, tarvo::Collection::books(), false},
+                                       {u"期刊分类统计"_s, tarvo::Collection::magazines(), false},
+                                       {u"图书借还分类统计"_s, tarvo::Collection::books(), true},
+                                       {u"期刊借还分类统计"_s, tarvo::Collection::magazines(), true}};
+    const auto which =
+        std::find_if(named.cbegin(), named.cend(), [&](const NamedStatistics &n) { return n.name == args.at(2); });
+    if (which == named.cend())
+        return usage();
+    QHash<QString, QString> options;
+    for (qsizetype i = 3; i + 1 < args.size(); i += 2) {
+        if (!QStringList{u"--class"_s, u"--state"_s, u"--from"_s, u"--to"_s, u"--out"_s}.contains(args.at(i)))
+            return usage();
+        options.insert(args.at(i), args.at(i + 1));
+    }
+    const QDate today = QDate::currentDate();
+    const QDate from = options.contains(u"--from"_s) ? QDate::fromString(options.value(u"--from"_s), Qt::ISODate)
+                                                     : QDate(today.year(), today.month(), 1);
+    const QDate to = options.contains(u"--to"_s) ? QDate::fromString(options.value(u"--to"_s), Qt::ISODate) : today;
+    if (!from.isValid() || !to.isValid()) {
+        std::fputs("tarvodb: dates are written yyyy-MM-dd\n", stderr);
+        return 2;
+    }
+
+    tarvo::Database db;
+    db.open(targetOf(args.at(1)));
+    tarvo::ClassStatistics::Level level;
+    if (const QString sortCode = options.value(u"--class"_s); !sortCode.isEmpty()) {
+        level.parentKey = tarvo::ClassStatistics::keyOf(db, sortCode);
+        if (level.parentKey.isEmpty()) {
+            std::fprintf(stderr, "tarvodb: no class has the number %s\n", qPrintable(sortCode));
+            return 1;
+        }
+    }
+    const tarvo::ListQuery statement =
+        which->circulation ? tarvo::ClassStatistics::circulation(which->collection, level, from, to)
+                           : tarvo::ClassStatistics::holdings(which->collection, level, options.value(u"--state"_s));
+    const tarvo::ResultSetRows rows(db.query(statement.select + u" order by "_s + statement.order, statement.params));
+
+    // The columns the window shows, under its titles.
+    tarvo::GridData grid{{}, &rows};
+    QList<int> shown;
+    for (const tarvo::LayoutColumn &c :
+         tarvo::ColumnLayout(db).visibleColumns(which->circulation ? u"QryBorrowS"_s : u"QryDataS"_s)) {
+        shown << rows.result().fieldIndex(c.field);
+        grid.columns.append({c.field, c.title, c.width, tarvo::kindOfField(c.field)});
+    }
+    const tarvo::MappedRows mapped(&rows, shown);
+    grid.rows = &mapped;
+    if (const QString out = options.value(u"--out"_s); !out.isEmpty()) {
+        QString error;
+        if (!tarvo::XlsxExport::write(out, grid, &error)) {
+            std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("%lld classes written to %s\n", rows.count(), qPrintable(out));
+        return 0;
+    }
+    QStringList titles;
+    for (const tarvo::GridColumn &c : std::as_const(grid.columns))
+        titles << c.title;
+    std::printf("%s\n", qPrintable(titles.join(u'\t')));
+    for (qsizetype r = 0; r < mapped.count(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.columns.size(); ++c) {
+            const QVariant value = mapped.value(r, c);
+            cells << (grid.columns.at(c).kind == tarvo::ValueKind::Float ? QString::number(value.toDouble(), 'f', 2)
+                                                                         : value.toString());
+        }
+        std::printf("%s\n", qPrintable(cells.join(u'\t')));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -108,6 +210,8 @@ int main(int argc, char *argv[])
             return demo(args.at(1));
         if (!args.isEmpty() && args.at(0) == u"marc-import")
             return marcImport(args);
+        if (!args.isEmpty() && args.at(0) == u"query")
+            return query(args);
     } catch (const tarvo::DbError &e) {
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(e.message()));
         return 1;
