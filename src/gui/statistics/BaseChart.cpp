@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -36,6 +37,9 @@ using namespace Qt::StringLiterals;
 namespace tarvo::gui {
 
 namespace {
+
+// The width a chart is laid out at for paper and pictures.
+constexpr double kPageWidth = 1400;
 
 // A slice this small has its share in the legend only: its label would cover others.
 constexpr double kLabelledShare = 0.02;
@@ -77,7 +81,7 @@ TFrmBaseChart::TFrmBaseChart(WindowContext &context, const QString &title, const
 {
     setObjectName(u"FrmBaseChart"_s);
     setWindowTitle(u"统计图"_s);
-    resize(860, 600);
+    resize(900, 680);
     CmbItem->setObjectName(u"CmbItem"_s);
     for (const Item &item : items)
         CmbItem->addItem(item.caption, item.field);
@@ -201,11 +205,23 @@ void TFrmBaseChart::Draw(int kind)
     delete old;
 }
 
+void TFrmBaseChart::RenderTo(QPainter &painter, const QRectF &target) const
+{
+    // Laid out anew at the page's proportions and large enough for every legend
+    // entry, then back as the window shows it.
+    QChart *shown = DBChart->chart();
+    const QSizeF onScreen = shown->size();
+    const QSizeF page(kPageWidth, kPageWidth * target.height() / target.width());
+    shown->resize(page);
+    DBChart->scene()->render(&painter, target, QRectF(shown->pos(), page));
+    shown->resize(onScreen);
+}
+
 void TFrmBaseChart::PrintOn(QPrinter *printer) const
 {
     printer->setPageOrientation(QPageLayout::Landscape);
     QPainter painter(printer);
-    DBChart->render(&painter, painter.viewport());
+    RenderTo(painter, painter.viewport());
 }
 
 void TFrmBaseChart::Print()
@@ -240,15 +256,16 @@ bool TFrmBaseChart::Save(const QString &path) const
         QPainter painter(&pdf);
         if (!painter.isActive())
             return false;
-        DBChart->render(&painter, painter.viewport());
+        RenderTo(painter, painter.viewport());
         return painter.end();
     }
-    // Twice the window's size: sharp when pasted into a report.
-    QImage picture(DBChart->size() * 2, QImage::Format_ARGB32);
+    // Sharp when pasted into a report.
+    QImage picture(2400, 1500, QImage::Format_ARGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    DBChart->render(&painter, picture.rect());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    RenderTo(painter, picture.rect());
     painter.end();
     return picture.save(path, "PNG");
 }

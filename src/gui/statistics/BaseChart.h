@@ -5,6 +5,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QPainter;
 class QPrinter;
 class QPushButton;
 
@@ -54,6 +55,7 @@ protected:
 
 private:
     void Draw(int kind);
+    void RenderTo(QPainter &painter, const QRectF &target) const;
     void PrintOn(QPrinter *printer) const;
     void Print();
     void Preview();
