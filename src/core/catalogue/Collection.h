@@ -20,6 +20,7 @@ struct Collection
     QString items;             // BookInfo / MagzInfo: the copies
     QString loans;             // BorrowInfo / BorrowInfo1: loans and reservations
     QString rejects;           // BookReject / Magzreject: discarded copies
+    QString rejectList;        // QryReject / QryReject1: discards with their copies and readers
     QString orders;            // BookShort / Magzorder: order lines
     QStringList issueColumns;  // the columns that tell one issue of a title from another
     QStringList deskColumns;   // item columns a desk row shows beside the loan's own
