@@ -6,6 +6,8 @@
 #include "core/catalogue/BookRecords.h"
 #include "core/catalogue/Collection.h"
 #include "core/catalogue/Magazines.h"
+#include "core/catalogue/Orders.h"
+#include "core/catalogue/Rejects.h"
 #include "core/circulation/BorrowDesk.h"
 #include "core/db/Database.h"
 #include "core/db/Transaction.h"
@@ -13,8 +15,8 @@
 #include "core/readers/Readers.h"
 
 #include <QRandomGenerator>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -91,16 +93,21 @@ struct Periodical
 };
 
 const QList<Periodical> kPeriodicals{
-    {u"语文学习"_s, u"H1"_s, u"月刊"_s},     {u"数学通讯"_s, u"O1"_s, u"半月刊"_s},   {u"物理教学"_s, u"O4"_s, u"月刊"_s},
-    {u"化学教育"_s, u"O6"_s, u"月刊"_s},     {u"英语画刊"_s, u"H3"_s, u"半月刊"_s},   {u"中学历史教学"_s, u"K2"_s, u"月刊"_s},
-    {u"地理知识"_s, u"K9"_s, u"月刊"_s},     {u"大众医学"_s, u"R1"_s, u"月刊"_s},     {u"少年文艺"_s, u"I2"_s, u"月刊"_s},
-    {u"散文选刊"_s, u"I2"_s, u"月刊"_s},     {u"小说月报"_s, u"I2"_s, u"月刊"_s},     {u"诗刊"_s, u"I2"_s, u"半月刊"_s},
-    {u"美术观察"_s, u"J2"_s, u"月刊"_s},     {u"音乐爱好者"_s, u"J6"_s, u"月刊"_s},   {u"体育世界"_s, u"G8"_s, u"月刊"_s},
-    {u"教育研究"_s, u"G4"_s, u"月刊"_s},     {u"班主任之友"_s, u"G4"_s, u"月刊"_s},   {u"心理与健康"_s, u"B8"_s, u"月刊"_s},
-    {u"经济观察"_s, u"F2"_s, u"半月刊"_s},   {u"计算机世界"_s, u"T3"_s, u"半月刊"_s}, {u"人工智能前沿"_s, u"TP"_s, u"双月刊"_s},
-    {u"园林花卉"_s, u"S6"_s, u"双月刊"_s},   {u"生物学通报"_s, u"Q9"_s, u"月刊"_s},   {u"科学画报"_s, u"N4"_s, u"月刊"_s},
-    {u"哲学动态"_s, u"B2"_s, u"月刊"_s},     {u"基层治理研究"_s, u"D6"_s, u"双月刊"_s}, {u"旅游天地"_s, u"K9"_s, u"双月刊"_s},
-    {u"外国文艺"_s, u"I5"_s, u"双月刊"_s},   {u"东方文学"_s, u"I3"_s, u"季刊"_s},     {u"书法"_s, u"J2"_s, u"月刊"_s},
+    {u"语文学习"_s, u"H1"_s, u"月刊"_s},       {u"数学通讯"_s, u"O1"_s, u"半月刊"_s},
+    {u"物理教学"_s, u"O4"_s, u"月刊"_s},       {u"化学教育"_s, u"O6"_s, u"月刊"_s},
+    {u"英语画刊"_s, u"H3"_s, u"半月刊"_s},     {u"中学历史教学"_s, u"K2"_s, u"月刊"_s},
+    {u"地理知识"_s, u"K9"_s, u"月刊"_s},       {u"大众医学"_s, u"R1"_s, u"月刊"_s},
+    {u"少年文艺"_s, u"I2"_s, u"月刊"_s},       {u"散文选刊"_s, u"I2"_s, u"月刊"_s},
+    {u"小说月报"_s, u"I2"_s, u"月刊"_s},       {u"诗刊"_s, u"I2"_s, u"半月刊"_s},
+    {u"美术观察"_s, u"J2"_s, u"月刊"_s},       {u"音乐爱好者"_s, u"J6"_s, u"月刊"_s},
+    {u"体育世界"_s, u"G8"_s, u"月刊"_s},       {u"教育研究"_s, u"G4"_s, u"月刊"_s},
+    {u"班主任之友"_s, u"G4"_s, u"月刊"_s},     {u"心理与健康"_s, u"B8"_s, u"月刊"_s},
+    {u"经济观察"_s, u"F2"_s, u"半月刊"_s},     {u"计算机世界"_s, u"T3"_s, u"半月刊"_s},
+    {u"人工智能前沿"_s, u"TP"_s, u"双月刊"_s}, {u"园林花卉"_s, u"S6"_s, u"双月刊"_s},
+    {u"生物学通报"_s, u"Q9"_s, u"月刊"_s},     {u"科学画报"_s, u"N4"_s, u"月刊"_s},
+    {u"哲学动态"_s, u"B2"_s, u"月刊"_s},       {u"基层治理研究"_s, u"D6"_s, u"双月刊"_s},
+    {u"旅游天地"_s, u"K9"_s, u"双月刊"_s},     {u"外国文艺"_s, u"I5"_s, u"双月刊"_s},
+    {u"东方文学"_s, u"I3"_s, u"季刊"_s},       {u"书法"_s, u"J2"_s, u"月刊"_s},
 };
 
 int issuesPerYear(const QString &frequency)
@@ -240,6 +247,87 @@ public:
         transaction.commit();
     }
 
+    // Order lines with a bookseller: titles on the shelf whose copies have all
+    // arrived, and new titles with none or some arrived; next year's subscription
+    // of each magazine.
+    void addOrders(int magazineTitles)
+    {
+        const QStringList titles = column(u"select distinct Name from BookInfo order by Name"_s);
+        const QStringList publishers = column(u"select Code from Bookpub order by Code"_s);
+        Transaction transaction(m_db);
+        for (int i = 0; i < 16; ++i) {
+            const bool delivered = i % 3 == 0;
+            const Subject &subject = kSubjects.at(m_random.bounded(int(kSubjects.size())));
+            const int quantity = m_random.bounded(2, 8);
+            const double price = double(m_random.bounded(1500, 9800)) / 100.0;
+            EditRecord line(m_db, Collection::books().orders);
+            line.append(u"Code"_s);
+            line.setValue(u"Code"_s, u"DG%1-%2"_s.arg(m_end.year()).arg(i + 1, 3, 10, QChar(u'0')));
+            line.setValue(u"Name"_s, delivered ? pick(titles) : QString(pick(subject.topics) + u"新编"_s));
+            line.setValue(u"Sortcode"_s, subject.sortCode);
+            line.setValue(u"Writer"_s, personName());
+            line.setValue(u"Publisher"_s, pick(publishers));
+            line.setValue(u"language"_s, u"中文"_s);
+            line.setValue(u"BookPrice"_s, price);
+            line.setValue(u"RegQty"_s, quantity);
+            line.setValue(u"BeBuy"_s, delivered ? quantity : m_random.bounded(0, quantity));
+            line.setValue(u"BookSum"_s, Orders::amount(QString::number(quantity), QString::number(price)));
+            line.setValue(u"RegDate"_s, m_end.addDays(-m_random.bounded(10, 120)));
+            addSupplier(line);
+            line.post();
+        }
+        for (int t = 0; t < magazineTitles && t < kPeriodicals.size(); ++t) {
+            const Periodical &title = kPeriodicals.at(t);
+            const int quantity = m_random.bounded(2, 4);
+            const double price = double(m_random.bounded(500, 2500)) / 100.0 * issuesPerYear(title.frequency);
+            EditRecord line(m_db, Collection::magazines().orders);
+            line.append(u"Code"_s);
+            line.setValue(u"Code"_s, u"QK%1-%2"_s.arg(m_end.year() + 1).arg(t + 1, 3, 10, QChar(u'0')));
+            line.setValue(u"Name"_s, title.name);
+            line.setValue(u"Sortcode"_s, title.sortCode);
+            line.setValue(u"Writer"_s, QString(title.name + u"编辑部"_s));
+            line.setValue(u"Pubfreq"_s, title.frequency);
+            line.setValue(u"PostNo"_s, u"2-%1"_s.arg(100 + t));
+            line.setValue(u"OrderPeriod"_s, u"%1年1-12月"_s.arg(m_end.year() + 1));
+            line.setValue(u"BookPrice"_s, price);
+            line.setValue(u"RegQty"_s, quantity);
+            line.setValue(u"BeBuy"_s, 0);
+            line.setValue(u"BookSum"_s, Orders::amount(QString::number(quantity), QString::number(price)));
+            line.setValue(u"RegDate"_s, m_end.addDays(-m_random.bounded(10, 60)));
+            addSupplier(line);
+            line.post();
+        }
+        transaction.commit();
+    }
+
+    // Copies worn out, and some a reader lost and paid for, written off as the
+    // discard windows do.
+    void discard(const Collection &collection, int copies)
+    {
+        DeskPrompt prompt(m_random);
+        const QStringList onShelf =
+            column(u"select Code from "_s + collection.items + u" where IsOut is null or IsOut = '' order by Code"_s);
+        for (int i = 0; i < copies && !onShelf.isEmpty(); ++i) {
+            const QString code = pick(onShelf);
+            const bool lost = i % 2 == 1;
+            EditRecord record(m_db, collection.rejects);
+            record.append(u"Code"_s);
+            record.setValue(u"Code"_s, code);
+            record.setValue(u"RejectDate"_s, m_end.addDays(-m_random.bounded(1, 200)));
+            record.setValue(u"Remarks"_s, lost ? u"读者丢失，照价赔偿"_s : u"破损严重"_s);
+            if (lost) {
+                record.setValue(u"RCode"_s, pick(m_readers));
+                record.setValue(u"Finesum"_s, Rejects::copyOf(m_db, collection, code).at(0, 2));
+            }
+            if (!Rejects::CheckData(m_db, prompt, collection, record))
+                continue;
+            Transaction transaction(m_db);
+            Rejects::BeforeSave(m_db, collection, record);
+            record.post();
+            transaction.commit();
+        }
+    }
+
     // Each day some readers come to the desks: most to borrow, some to bring items
     // back (not always in time), a few to renew their books.
     void circulate(int days, int visitsPerDay)
@@ -256,15 +344,15 @@ public:
             // comes back late, after a month or so.
             for (BorrowDesk *desk : {&books, &magazines}) {
                 const QString loans = desk->collection().loans;
-                for (const QString &reader : column(u"select distinct Rcode from "_s + loans +
-                                                        u" where State = '未还' and ReturnDate = ?"_s,
-                                                    {day.addDays(1)})) {
+                for (const QString &reader :
+                     column(u"select distinct Rcode from "_s + loans + u" where State = '未还' and ReturnDate = ?"_s,
+                            {day.addDays(1)})) {
                     if (m_random.bounded(100) < 85)
                         bringBack(*desk, reader, day);
                 }
-                for (const QString &reader : column(u"select distinct Rcode from "_s + loans +
-                                                        u" where State = '未还' and ReturnDate < ?"_s,
-                                                    {day})) {
+                for (const QString &reader :
+                     column(u"select distinct Rcode from "_s + loans + u" where State = '未还' and ReturnDate < ?"_s,
+                            {day})) {
                     if (m_random.bounded(100) < 3)
                         bringBack(*desk, reader, day);
                 }
@@ -362,6 +450,15 @@ private:
     Database &m_db;
     QRandomGenerator m_random;
     QDate m_end;
+    void addSupplier(EditRecord &line)
+    {
+        line.setValue(u"Tel"_s, u"010-6%1"_s.arg(m_random.bounded(1000000, 9999999)));
+        line.setValue(u"LinkMan"_s, QString(pick(kSurnames) + u"经理"_s));
+        line.setValue(u"Addr"_s, u"北京市海淀区学院路%1号"_s.arg(m_random.bounded(1, 200)));
+        line.setValue(u"Bank"_s, u"中国工商银行海淀支行"_s);
+        line.setValue(u"BankNo"_s, u"0200%1"_s.arg(m_random.bounded(10000000, 99999999)));
+    }
+
     QStringList m_books;
     struct Registered
     {
@@ -407,6 +504,9 @@ Summary fill(Database &db, const QDate &businessDate, const Size &size, quint32 
     filler.addBooks(size.books, size.days);
     filler.addMagazines(size.magazineTitles);
     filler.circulate(size.days, size.visitsPerDay);
+    filler.addOrders(size.magazineTitles);
+    filler.discard(Collection::books(), 8);
+    filler.discard(Collection::magazines(), 4);
 
     Summary s;
     s.readers = count(db, u"select count(*) from ReaderInfo"_s);

@@ -78,7 +78,8 @@ QVariant amount(const QString &quantity, const QString &price)
     const double each = QLocale::c().toDouble(price.trimmed(), &numericPrice);
     if (!wholeQuantity || !numericPrice)
         return {};
-    return qty * each;
+    // To the cent, as money is written.
+    return double(qRound64(qty * each * 100)) / 100;
 }
 
 Refusal CheckData(Database &db, Prompt &prompt, const Collection &collection, const EditRecord &record)

@@ -50,7 +50,7 @@ int clearDelivered(Database &db, const Collection &collection);
 // Leaving the number box of a new line: false after "该编号已有重码！请重新录入" when a
 // line has the number.
 bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const QString &code);
-// The amount of a line: quantity × price; nothing while either is missing.
+// The amount of a line: quantity × price, to the cent; nothing while either is missing.
 QVariant amount(const QString &quantity, const QString &price);
 
 enum class Refusal { None, Missing, CodeTaken };

@@ -12,6 +12,8 @@
 #include "gui/catalogue/BookPubData.h"
 #include "gui/catalogue/FirstData.h"
 #include "gui/catalogue/MagzData.h"
+#include "gui/catalogue/OrderData.h"
+#include "gui/catalogue/RejectData.h"
 #include "gui/catalogue/SortSet.h"
 #include "gui/circulation/BookDest.h"
 #include "gui/circulation/BookExceedList.h"
@@ -85,11 +87,11 @@ QList<Command> mainCommands()
         {u"NBookPubData"_s,      kBasic, {}, u"出版社设置"_s,   -1, {}, openChild<TFrmBookPubData>},
         {u"NBookPreData"_s,      kBasic, {}, u"图书预编"_s,     34, {}, openChild<TFrmBookPreData>, true},
         {u"NBookData"_s,         kBasic, {}, u"图书编目"_s,     0,  ctrl(Qt::Key_F2), openChild<TFrmBookData>},
-        {u"NBookShortData"_s,    kBasic, {}, u"图书征订"_s,     7,  {}, {}},
-        {u"NBookRejectData"_s,   kBasic, {}, u"图书报废"_s,     6,  {}, {}},
+        {u"NBookShortData"_s,    kBasic, {}, u"图书征订"_s,     7,  {}, openChild<TFrmBookShortData>},
+        {u"NBookRejectData"_s,   kBasic, {}, u"图书报废"_s,     6,  {}, openChild<TFrmBookRejectData>},
         {u"NMagzData"_s,         kBasic, {}, u"期刊编目"_s,     23, ctrl(Qt::Key_F3), openChild<TFrmMagzData>, true},
-        {u"NMagzOrderData"_s,    kBasic, {}, u"期刊征订"_s,     24, {}, {}},
-        {u"NMagzRejectData"_s,   kBasic, {}, u"期刊报废"_s,     25, {}, {}},
+        {u"NMagzOrderData"_s,    kBasic, {}, u"期刊征订"_s,     24, {}, openChild<TFrmMagzOrderData>},
+        {u"NMagzRejectData"_s,   kBasic, {}, u"期刊报废"_s,     25, {}, openChild<TFrmMagzRejectData>},
         {u"NPrintBar"_s,         kBasic, {}, u"打印条码书标"_s, -1, {}, {}, true},
         {u"NReaderData"_s,       kBasic, {}, u"读者管理"_s,     3,  ctrl(Qt::Key_F4), openChild<TFrmReaderData>, true},
         {u"NReaderTypeData"_s,   kBasic, {}, u"读者类别"_s,     4,  {}, openChild<TFrmReaderTypeData>},

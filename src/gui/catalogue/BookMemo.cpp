@@ -34,4 +34,11 @@ QString TFrmBookMemo::Text() const
     return Memo1->toPlainText();
 }
 
+void enlargeMemo(QPlainTextEdit *memo, const QString &caption, QWidget *parent)
+{
+    TFrmBookMemo editor(caption, memo->toPlainText(), parent);
+    if (editor.exec() == QDialog::Accepted)
+        memo->setPlainText(editor.Text());
+}
+
 } // namespace tarvo::gui

@@ -20,4 +20,7 @@ private:
     QPlainTextEdit *Memo1;
 };
 
+// Opens the memo larger under the caption; 确定 brings the edited text back into it.
+void enlargeMemo(QPlainTextEdit *memo, const QString &caption, QWidget *parent);
+
 } // namespace tarvo::gui

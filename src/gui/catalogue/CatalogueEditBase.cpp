@@ -107,8 +107,9 @@ QComboBox *TFrmCatalogueEditBase::LimitBox(QWidget *parent)
 QPlainTextEdit *TFrmCatalogueEditBase::MemoBox(QWidget *parent, const QString &name, const QString &field,
                                                const QString &caption)
 {
-    auto *memo = Fields().memo(parent, name, field,
-                               [this, caption, index = m_memos.size()] { EditMemo(m_memos.at(index), caption); });
+    auto *memo = Fields().memo(parent, name, field, [this, caption, index = m_memos.size()] {
+        enlargeMemo(m_memos.at(index), caption, this);
+    });
     memo->installEventFilter(this);
     m_memos.append(memo);
     return memo;
@@ -277,13 +278,6 @@ void TFrmCatalogueEditBase::ChooseSupplier()
     TFrmFindSupplier lookup(context(), this);
     lookup.exec();
     TakeLookupResult(EditSupplier, u"Supplier"_s, lookup.ResultCode);
-}
-
-void TFrmCatalogueEditBase::EditMemo(QPlainTextEdit *memo, const QString &caption)
-{
-    TFrmBookMemo editor(caption, memo->toPlainText(), this);
-    if (editor.exec() == QDialog::Accepted)
-        memo->setPlainText(editor.Text());
 }
 
 bool TFrmCatalogueEditBase::eventFilter(QObject *watched, QEvent *event)

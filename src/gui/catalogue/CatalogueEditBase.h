@@ -116,7 +116,6 @@ private:
     void FillDropDowns();
     void ChooseSort();
     void ChooseSupplier();
-    void EditMemo(QPlainTextEdit *memo, const QString &caption);
     void CodeLeft();
     // The class box's leave step: the class checked, a new copy numbered in it.
     bool SortLeft();

@@ -46,6 +46,7 @@ TEST_F(OrdersTest, ClearingDeliveredLinesKeepsThoseWithMoreOrFewerArrived)
 TEST_F(OrdersTest, TheAmountIsQuantityTimesPriceOnceBothAreThere)
 {
     EXPECT_EQ(Orders::amount(u"3"_s, u"12.5"_s).toDouble(), 37.5);
+    EXPECT_EQ(Orders::amount(u"3"_s, u"39.62"_s).toString(), u"118.86"_s);
     EXPECT_FALSE(Orders::amount(QString(), u"12.5"_s).isValid());
     EXPECT_FALSE(Orders::amount(u"3"_s, QString()).isValid());
 }
