@@ -30,6 +30,7 @@ TFrmOrderDataEdit::TFrmOrderDataEdit(WindowContext &context, const Collection &c
     , m_collection(collection)
 {
     setWindowTitle(u"征订信息"_s);
+    setMinimumWidth(740);
     const bool books = collection.isBooks();
     const FormFields fields(collection.orders, [this](QWidget *box, const QString &field) { Bind(box, field); });
     PairGrid grid(Panel1, 2);

@@ -52,7 +52,7 @@ TFrmRejectDataEdit::TFrmRejectDataEdit(WindowContext &context, const Collection 
     grid.add(u"备  注:"_s, MemoRemarks, 3);
     grid.layout()->setColumnStretch(1, 1);
     grid.layout()->setColumnStretch(3, 1);
-    resize(640, 300);
+    setMinimumWidth(640);
 
     for (QWidget *box :
          {static_cast<QWidget *>(EditRCode), static_cast<QWidget *>(EditCode), static_cast<QWidget *>(MemoRemarks)})
