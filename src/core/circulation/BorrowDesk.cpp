@@ -720,7 +720,10 @@ bool BorrowDesk::writeReturn(const LoanRow &row)
                                   {row.ReturnDate, row.ExceedDay, row.ExceedFund, row.Code, m_reader.Code});
     if (changed == 0)
         return false;
-    m_db.exec(u"update "_s + m_collection.items + u" set IsOut = '', Borrowman = '' where Code = ?"_s, {row.Code});
+    // A copy written off while out (lost, then found) stays written off.
+    m_db.exec(u"update "_s + m_collection.items +
+                  u" set IsOut = case when IsOut = '报废' then IsOut else '' end, Borrowman = '' where Code = ?"_s,
+              {row.Code});
     m_db.exec(u"update ReaderInfo set "_s + m_collection.heldCount + u" = coalesce("_s + m_collection.heldCount +
                   u", 0) - 1 where Code = ?"_s,
               {m_reader.Code});

@@ -1,6 +1,6 @@
 #include "core/circulation/BorrowDesk.h"
-#include "core/catalogue/Collection.h"
 #include "core/app/AppState.h"
+#include "core/catalogue/Collection.h"
 #include "core/db/Transaction.h"
 #include "support/Printers.h"
 #include "support/ScriptedPrompt.h"
@@ -78,16 +78,16 @@ protected:
     void addBook(const QString &code, const QString &isOut = {}, const QString &isLimit = {})
     {
         db().exec(sql(u"insert into BookInfo (Code, Name, SortCode, Publisher, BookPrice, IsOut, IsLimit, Times)"
-                  " values (?, ?, 'I247', '中华书局', 20.5, ?, ?, 2)"_s),
+                      " values (?, ?, 'I247', '中华书局', 20.5, ?, ?, 2)"_s),
                   {code, QString(u"书"_s + code), isOut, isLimit});
     }
     void lend(const QString &code, const QString &reader, const QDate &due, int renewTimes = 0)
     {
         db().exec(sql(u"insert into BorrowInfo (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes)"
-                  " values (?, ?, '未还', ?, ?, ?)"_s),
+                      " values (?, ?, '未还', ?, ?, ?)"_s),
                   {code, reader, due.addDays(-30), due, renewTimes});
         db().exec(sql(u"update BookInfo set IsOut = '外借', Borrowman = (select Name from ReaderInfo where Code = ?)"
-                  " where Code = ?"_s),
+                      " where Code = ?"_s),
                   {reader, code});
         db().exec(u"update ReaderInfo set %1 = %1 + 1 where Code = ?"_s.arg(collection->heldCount), {reader});
     }
@@ -253,29 +253,32 @@ TEST_P(BorrowDeskRefusalTest, RefusesAndAddsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BorrowDeskRefusalTest,
-    ::testing::Combine(kBothCollections, ::testing::Values(
-        Refusal{"NoReader", Mode::Borrow, {}, u"B0101"_s, {u"请先输入读者编号!"_s}},
-        Refusal{"UnknownReader",
-                Mode::Borrow,
-                u"R9999"_s,
-                u"B0101"_s,
-                {u"没有此读者,请重新输入!"_s, u"请先输入读者编号!"_s}},
-        Refusal{"Suspended", Mode::Borrow, u"R0003"_s, u"B0101"_s, {u"此读者已经被停用!"_s, u"请先输入读者编号!"_s}},
-        Refusal{"LimitReached", Mode::Borrow, u"R0004"_s, u"B0101"_s, {u"借书数量超出1本,不能再借!"_s}},
-        Refusal{"ReservationAtLimit", Mode::Borrow, u"R0004"_s, u"B0001"_s, {u"借书数量超出1本,不能再借!"_s}},
-        Refusal{"UnknownBook", Mode::Borrow, u"R0001"_s, u"B9999"_s, {u"无此编号图书,请重新输入!"_s}},
-        Refusal{"Restricted", Mode::Borrow, u"R0001"_s, u"B0102"_s, {u"此读者被限制借出此书!"_s}},
-        Refusal{"Discarded", Mode::Borrow, u"R0001"_s, u"B0103"_s, {u"此书已经报废,不能借出!"_s}},
-        Refusal{"ReservedByOther", Mode::Borrow, u"R0001"_s, u"B0104"_s, {u"此书已经被他人预约,不能借出!"_s}},
-        Refusal{"ReservedTwice", Mode::Borrow, u"R0001"_s, u"B0005"_s, {u"此读者已经预约了此书,不能重复预约!"_s}},
-        Refusal{"RenewNotHeld", Mode::Renew, u"R0001"_s, u"B0002"_s, {u"此读者还未借出此书,请重新输入!"_s}},
-        Refusal{"RenewNotLent", Mode::Renew, {}, u"B0101"_s, {u"此书未被借出,请重新输入!"_s}},
-        Refusal{"RenewSuspendedBorrower", Mode::Renew, {}, u"B0006"_s, {u"此读者已经被停用!"_s}},
-        Refusal{"RenewReservedByOther", Mode::Renew, u"R0002"_s, u"B0005"_s, {u"此书已经被他人预约,不能续借!"_s}},
-        Refusal{"RenewDueToday", Mode::Renew, u"R0002"_s, u"B0002"_s, {u"此书已经超期,不能续借!"_s}},
-        Refusal{"RenewLimit", Mode::Renew, u"R0002"_s, u"B0003"_s, {u"此书已经续借1次,不能续借了!"_s}},
-        Refusal{"ReturnNotHeld", Mode::Return, u"R0001"_s, u"B0002"_s, {u"此读者还未借出此书,请重新输入!"_s}},
-        Refusal{"ReturnNotLent", Mode::Return, {}, u"B0101"_s, {u"此书还未借出,请重新输入!"_s}})),
+    ::testing::Combine(
+        kBothCollections,
+        ::testing::Values(
+            Refusal{"NoReader", Mode::Borrow, {}, u"B0101"_s, {u"请先输入读者编号!"_s}},
+            Refusal{"UnknownReader",
+                    Mode::Borrow,
+                    u"R9999"_s,
+                    u"B0101"_s,
+                    {u"没有此读者,请重新输入!"_s, u"请先输入读者编号!"_s}},
+            Refusal{
+                "Suspended", Mode::Borrow, u"R0003"_s, u"B0101"_s, {u"此读者已经被停用!"_s, u"请先输入读者编号!"_s}},
+            Refusal{"LimitReached", Mode::Borrow, u"R0004"_s, u"B0101"_s, {u"借书数量超出1本,不能再借!"_s}},
+            Refusal{"ReservationAtLimit", Mode::Borrow, u"R0004"_s, u"B0001"_s, {u"借书数量超出1本,不能再借!"_s}},
+            Refusal{"UnknownBook", Mode::Borrow, u"R0001"_s, u"B9999"_s, {u"无此编号图书,请重新输入!"_s}},
+            Refusal{"Restricted", Mode::Borrow, u"R0001"_s, u"B0102"_s, {u"此读者被限制借出此书!"_s}},
+            Refusal{"Discarded", Mode::Borrow, u"R0001"_s, u"B0103"_s, {u"此书已经报废,不能借出!"_s}},
+            Refusal{"ReservedByOther", Mode::Borrow, u"R0001"_s, u"B0104"_s, {u"此书已经被他人预约,不能借出!"_s}},
+            Refusal{"ReservedTwice", Mode::Borrow, u"R0001"_s, u"B0005"_s, {u"此读者已经预约了此书,不能重复预约!"_s}},
+            Refusal{"RenewNotHeld", Mode::Renew, u"R0001"_s, u"B0002"_s, {u"此读者还未借出此书,请重新输入!"_s}},
+            Refusal{"RenewNotLent", Mode::Renew, {}, u"B0101"_s, {u"此书未被借出,请重新输入!"_s}},
+            Refusal{"RenewSuspendedBorrower", Mode::Renew, {}, u"B0006"_s, {u"此读者已经被停用!"_s}},
+            Refusal{"RenewReservedByOther", Mode::Renew, u"R0002"_s, u"B0005"_s, {u"此书已经被他人预约,不能续借!"_s}},
+            Refusal{"RenewDueToday", Mode::Renew, u"R0002"_s, u"B0002"_s, {u"此书已经超期,不能续借!"_s}},
+            Refusal{"RenewLimit", Mode::Renew, u"R0002"_s, u"B0003"_s, {u"此书已经续借1次,不能续借了!"_s}},
+            Refusal{"ReturnNotHeld", Mode::Return, u"R0001"_s, u"B0002"_s, {u"此读者还未借出此书,请重新输入!"_s}},
+            Refusal{"ReturnNotLent", Mode::Return, {}, u"B0101"_s, {u"此书还未借出,请重新输入!"_s}})),
     [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
 TEST_P(BorrowDeskTest, ConfirmationNeedsReaderAndRows)
@@ -502,12 +505,12 @@ TEST_P(BorrowDeskReturnTest, OverdueDaysAndFine)
     EXPECT_FALSE(d->waitingReservations());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BorrowDeskReturnTest,
-                         ::testing::Combine(kBothCollections,
-                                            ::testing::Values(ReturnCase{"Late", true, QDate(2024, 3, 1), 4, 0.4},
-                                                              ReturnCase{"OnTheDueDate", true, kToday, 0, 0},
-                                                              ReturnCase{"LateFinesOff", false, QDate(2024, 3, 1), 4, 0})),
-                         [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BorrowDeskReturnTest,
+    ::testing::Combine(kBothCollections, ::testing::Values(ReturnCase{"Late", true, QDate(2024, 3, 1), 4, 0.4},
+                                                           ReturnCase{"OnTheDueDate", true, kToday, 0, 0},
+                                                           ReturnCase{"LateFinesOff", false, QDate(2024, 3, 1), 4, 0})),
+    [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
 TEST_P(BorrowDeskTest, ReturnByBookAloneLoadsTheBorrower)
 {
@@ -516,6 +519,17 @@ TEST_P(BorrowDeskTest, ReturnByBookAloneLoadsTheBorrower)
     EXPECT_EQ(d->reader().Code, u"R0003"_s);
     EXPECT_FALSE(d->AddDetail(u"B0004"_s));
     EXPECT_EQ(prompt.texts(), QStringList{u"此读者还未借出此书,请重新输入!"_s});
+}
+
+// A copy written off while out (the reader lost it) stays written off when it comes back.
+TEST_P(BorrowDeskTest, ADiscardedCopyReturnedStaysDiscarded)
+{
+    db().exec(sql(u"update BookInfo set IsOut = '报废' where Code = 'B0006'"_s));
+    auto d = desk(Mode::Return, {});
+    ASSERT_TRUE(d->AddDetail(u"B0006"_s));
+    ASSERT_TRUE(d->Confirm());
+    EXPECT_EQ(db().scalar(sql(u"select IsOut from BookInfo where Code = 'B0006'"_s)).toString(), u"报废"_s);
+    EXPECT_EQ(db().scalar(sql(u"select State from BorrowInfo where Code = 'B0006'"_s)).toString(), u"已还"_s);
 }
 
 TEST_P(BorrowDeskTest, ReturnShowsTheWaitingReadersInReservationOrder)
@@ -570,14 +584,15 @@ TEST_P(BorrowDeskMeanwhileTest, RefusedConfirmationKeepsRowsAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BorrowDeskMeanwhileTest,
-    ::testing::Combine(kBothCollections, ::testing::Values(Meanwhile{"Lent",
-                                u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '未还')"_s,
-                                u"图书B0101已经被借出,不能借出!"_s},
-                      Meanwhile{"Discarded", u"update BookInfo set IsOut = '报废' where Code = 'B0101'"_s,
-                                u"图书B0101已经报废,不能借出!"_s},
-                      Meanwhile{"Reserved",
-                                u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '预约')"_s,
-                                u"图书B0101已经被他人预约,不能借出!"_s})),
+    ::testing::Combine(
+        kBothCollections,
+        ::testing::Values(
+            Meanwhile{"Lent", u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '未还')"_s,
+                      u"图书B0101已经被借出,不能借出!"_s},
+            Meanwhile{"Discarded", u"update BookInfo set IsOut = '报废' where Code = 'B0101'"_s,
+                      u"图书B0101已经报废,不能借出!"_s},
+            Meanwhile{"Reserved", u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '预约')"_s,
+                      u"图书B0101已经被他人预约,不能借出!"_s})),
     [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
 TEST_P(BorrowDeskTest, TwoDesksLendingOneCopyLendItOnce)
@@ -634,7 +649,8 @@ TEST_P(BorrowDeskTest, ADeskCommittingDuringTheConfirmationWins)
 TEST_P(BorrowDeskTest, ALoanReturnedAtTwoDesksCountsOnce)
 {
     std::unique_ptr<Database> second = fresh->openAnother();
-    db().exec(sql(u"update BorrowInfo set ReturnDate = ? where Code = 'B0008' and State = '未还'"_s), {QDate(2024, 3, 1)});
+    db().exec(sql(u"update BorrowInfo set ReturnDate = ? where Code = 'B0008' and State = '未还'"_s),
+              {QDate(2024, 3, 1)});
     auto first = desk(Mode::Return, u"R0002"_s);
     auto other = desk(Mode::Return, u"R0002"_s, second.get());
     ASSERT_TRUE(first->AddDetail(u"B0008"_s));
