@@ -1,4 +1,6 @@
 // Benchmark entry point: an application object for the SQL drivers, then the benchmarks.
+#include "LargeLibrary.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,5 +10,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    tarvo::bench::closeLibraries();
     return 0;
 }

@@ -2,6 +2,8 @@
 // (about 50,000 classes): the top two levels, the classes kept for want of a parent,
 // the level below the opened root and the grid's top-level list; then opening a class.
 
+#include "LargeLibrary.h"
+
 #include "core/app/Prompt.h"
 #include "core/catalogue/Classification.h"
 #include "core/db/Database.h"
@@ -38,18 +40,20 @@ void addLevel(Database &db, const QString &parentKey, const QString &parentCode,
 Database &scheme()
 {
     static QTemporaryDir folder;
-    static Database db;
-    if (!db.isOpen()) {
+    static Database *scheme = nullptr;
+    if (!scheme) {
         const ConnectionTarget target{Engine::SQLite, folder.filePath(u"classes.dat"_s), false};
         DeliveredDatabase::create(target);
-        db.open(target);
-        Transaction t(db);
-        db.exec(u"delete from Type"_s);
+        auto db = std::make_unique<Database>();
+        db->open(target);
+        Transaction t(*db);
+        db->exec(u"delete from Type"_s);
         int rows = 0;
-        addLevel(db, u"00"_s, QString(), 0, rows);
+        addLevel(*db, u"00"_s, QString(), 0, rows);
         t.commit();
+        scheme = &bench::keptOpen(std::move(db));
     }
-    return db;
+    return *scheme;
 }
 
 void BM_OpenClassTree(benchmark::State &state)

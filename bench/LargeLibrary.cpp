@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -213,15 +215,36 @@ QString largeLibraryPath()
     return path.isEmpty() ? QStringLiteral(TARVO_BENCH_LIBRARY) : path;
 }
 
+namespace {
+
+// Closed by closeLibraries() while the application object still stands: a
+// connection left to the exit handlers outlives the SQL drivers and crashes.
+std::vector<std::unique_ptr<Database>> g_kept;
+
+} // namespace
+
+Database &keptOpen(std::unique_ptr<Database> db)
+{
+    g_kept.push_back(std::move(db));
+    return *g_kept.back();
+}
+
+void closeLibraries()
+{
+    g_kept.clear();
+}
+
 Database &largeLibrary()
 {
-    static Database db;
-    if (!db.isOpen()) {
+    static Database *library = nullptr;
+    if (!library) {
         const QString path = largeLibraryPath();
         ensureLargeLibrary(path);
-        db.open({Engine::SQLite, path, false});
+        auto db = std::make_unique<Database>();
+        db->open({Engine::SQLite, path, false});
+        library = &keptOpen(std::move(db));
     }
-    return db;
+    return *library;
 }
 
 void ensureLargeLibrary(const QString &path, const LibrarySize &size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace tarvo {
 class Database;
@@ -32,6 +33,10 @@ void ensureLargeLibrary(const QString &path, const LibrarySize &size = {});
 
 // The benchmark library, made when missing, opened once for the whole run.
 Database &largeLibrary();
+// Keeps a database open for the whole run.
+Database &keptOpen(std::unique_ptr<Database> db);
+// Closes every database kept open; the benchmark program does so before it ends.
+void closeLibraries();
 
 // Code of the n-th book copy, magazine copy and reader (0-based), as the generator
 // numbers them.
