@@ -28,6 +28,12 @@ struct Range
 // and it reaches 30 days further back (2024-05-06 gives 2024-03-31 .. 2024-04-30).
 Range defaultRange(const QDate &businessDate);
 
+// How many rows the choice deletes.
+qint64 rowsToClear(Database &db, Choice choice, const Range &range);
+// Asks before a clearing, naming what goes and how many rows (No by default); says so
+// and answers false when there is nothing to clear.
+bool confirm(Database &db, Prompt &prompt, Choice choice, const Range &range);
+
 // Runs the choice in one transaction, reporting progress in percent; says
 // "清理成功!" when done, or the engine's message after rolling back. The range
 // counts for ReturnedBetween only, both ends included.

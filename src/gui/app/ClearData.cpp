@@ -2,6 +2,9 @@
 
 #include "core/app/AppState.h"
 #include "core/app/ClearData.h"
+#include "core/app/Prompt.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
 #include "gui/controls/Colours.h"
 
 #include <QApplication>
@@ -55,6 +58,8 @@ TFrmClearData::TFrmClearData(WindowContext &context, QWidget *parent)
     ProgressBar1->setVisible(false);
     BtOk->setObjectName(u"BtOk"_s);
     BtCancel->setObjectName(u"BtCancel"_s);
+    BtOk->setAutoDefault(false);
+    BtCancel->setDefault(true);
 
     auto *note = new QLabel(u"注意：  清理数据前请先备份数据。"_s, this);
     note->setStyleSheet(u"color: #1f3fbf; font-weight: bold;"_s);
@@ -105,10 +110,27 @@ void TFrmClearData::BtOkClick()
     const ClearData::Choice choice = RadioAll->isChecked()           ? ClearData::Choice::Everything
                                      : RadioCirculation->isChecked() ? ClearData::Choice::Circulation
                                                                      : ClearData::Choice::ReturnedBetween;
+    const ClearData::Range range{DateFrom->date(), DateTo->date()};
+    if (BackupFirst && db().engine() == Engine::SQLite) {
+        const Prompt::Button answer =
+            prompt().question(u"清理数据之前，是否先备份数据？"_s, u"提示！"_s,
+                              Prompt::Button::Yes | Prompt::Button::No | Prompt::Button::Cancel, Prompt::Button::Yes);
+        if (answer == Prompt::Button::Cancel)
+            return;
+        if (answer == Prompt::Button::Yes)
+            BackupFirst();
+    }
+    try {
+        if (!ClearData::confirm(db(), prompt(), choice, range))
+            return;
+    } catch (const DbError &e) {
+        prompt().error(e.message());
+        return;
+    }
     ProgressBar1->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool cleared =
-        ClearData::run(db(), prompt(), choice, {DateFrom->date(), DateTo->date()}, [this](int percent) {
+        ClearData::run(db(), prompt(), choice, range, [this](int percent) {
             ProgressBar1->setValue(percent);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

@@ -138,7 +138,11 @@ QList<Command> mainCommands()
         {u"NRepair"_s,           kSystem, {}, u"数据修复"_s,     -1, {}, RunRepair, true},
         {u"NBackup"_s,           kSystem, {}, u"数据备份"_s,     19, {}, RunBackup},
         {u"NRestore"_s,          kSystem, {}, u"数据恢复"_s,     20, {}, RunRestore},
-        {u"NClearData"_s,        kSystem, {}, u"数据清理"_s,     21, {}, showModal<TFrmClearData>},
+        {u"NClearData"_s,        kSystem, {}, u"数据清理"_s,     21, {}, [](TFrmMain &m) {
+             TFrmClearData dialog(m.context(), &m);
+             dialog.BackupFirst = [&m] { RunBackup(m); };
+             dialog.exec();
+         }},
 
         {u"NHelp"_s,             kHelp, {}, u"帮助主题"_s, -1, QKeySequence(Qt::Key_F1),
          [](TFrmMain &m) { ShowHelp(&m, QString()); }},

@@ -74,6 +74,25 @@ TEST_F(ClearDataTest, aPeriodClearsOnlyReturnedLoansWithBothEndsIncluded)
     EXPECT_EQ(progress, (QList<int>{0, 40, 100}));
 }
 
+// Nothing goes unasked: the question names what and how many rows, and No is the default.
+TEST_F(ClearDataTest, clearingAsksFirstAndNoKeepsEverything)
+{
+    const ClearData::Range range = ClearData::defaultRange(QDate(2024, 5, 6));
+    EXPECT_EQ(ClearData::rowsToClear(db(), Choice::ReturnedBetween, range), 4);
+    EXPECT_EQ(ClearData::rowsToClear(db(), Choice::Circulation, range), 12);
+    EXPECT_FALSE(ClearData::confirm(db(), prompt, Choice::ReturnedBetween, range));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown.first().text,
+              u"确定要清理2024-03-31至2024-04-30的还书数据吗？\n共有 4 条记录将被删除，此操作不能撤销。"_s);
+    EXPECT_EQ(prompt.shown.first().defaultButton, Prompt::Button::No);
+    EXPECT_EQ(count(u"BorrowInfo"_s), 6);
+    prompt.answers = {Prompt::Button::Yes};
+    EXPECT_TRUE(ClearData::confirm(db(), prompt, Choice::Everything, range));
+    prompt.shown.clear();
+    EXPECT_FALSE(ClearData::confirm(db(), prompt, Choice::ReturnedBetween, {QDate(2020, 1, 1), QDate(2020, 1, 2)}));
+    EXPECT_EQ(prompt.texts(), QStringList{u"没有要清理的数据。"_s});
+}
+
 TEST_F(ClearDataTest, circulationClearingPutsEveryCopyBackAndKeepsTheHistoryCounts)
 {
     EXPECT_TRUE(ClearData::run(db(), prompt, Choice::Circulation, {}, record()));
