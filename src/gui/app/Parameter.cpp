@@ -275,8 +275,9 @@ void TFrmParameter::BtOkClick()
 
 void TFrmParameter::ShowProgress(qint64 done, qint64 total)
 {
-    ProgressBar1->setMaximum(int(std::max<qint64>(total, 1)));
-    ProgressBar1->setValue(int(std::min(done, total)));
+    // A table with nothing to fill is done at once.
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(total > 0 ? int(std::min(done, total) * 100 / total) : 100);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
