@@ -129,11 +129,10 @@ void TFrmClearData::BtOkClick()
     }
     ProgressBar1->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool cleared =
-        ClearData::run(db(), prompt(), choice, range, [this](int percent) {
-            ProgressBar1->setValue(percent);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const bool cleared = ClearData::run(db(), prompt(), choice, range, [this](int percent) {
+        ProgressBar1->setValue(percent);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     QApplication::restoreOverrideCursor();
     if (cleared)
         accept();

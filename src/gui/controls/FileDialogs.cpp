@@ -1,9 +1,15 @@
 #include "FileDialogs.h"
 
+#include "core/app/Prompt.h"
+
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +65,18 @@ QString chooseFileToSave(QWidget *parent, const QString &caption, const QString 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(proposedPath);
     return run(dialog);
+}
+
+void showWrittenFile(Prompt &prompt, const QString &path)
+{
+    const QString where = u"已保存到：\n"_s + QDir::toNativeSeparators(path);
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        prompt.info(where);
+        return;
+    }
+    if (prompt.question(where + u"\n\n本机没有打开此类文件的程序。是否打开它所在的文件夹？"_s, u"提示！"_s,
+                        Prompt::Button::Yes | Prompt::Button::No, Prompt::Button::Yes) == Prompt::Button::Yes)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 } // namespace tarvo::gui

@@ -4,6 +4,10 @@
 
 class QWidget;
 
+namespace tarvo {
+class Prompt;
+}
+
 namespace tarvo::gui {
 
 // The program's file dialogs: Qt's own dialog, Chinese throughout whatever the
@@ -11,5 +15,9 @@ namespace tarvo::gui {
 // yyyy-MM-dd HH:mm). Each returns the chosen file's path, or an empty text.
 QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &proposedPath, const QString &filter);
+
+// After a file was written: opens it with the desktop's program for it and says where
+// it is; when the desktop has none, offers to open its folder instead.
+void showWrittenFile(Prompt &prompt, const QString &path);
 
 } // namespace tarvo::gui

@@ -9,14 +9,12 @@
 #include "report/ListReport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QStandardPaths>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +82,7 @@ void ExportToExcel(QWidget *parent, WindowContext &context, const QString &capti
             context.prompt.info(u"导出失败：\n"_s + error);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    showWrittenFile(context.prompt, path);
 }
 
 void PreviewReport(QWidget *parent, WindowContext &context, const ReportRequest &request, const GridData &grid)

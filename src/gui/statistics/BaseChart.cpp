@@ -278,7 +278,7 @@ void TFrmBaseChart::ChooseFileAndSave()
     if (path.isEmpty())
         return;
     if (Save(path))
-        prompt().info(u"统计图已保存到：\n"_s + QDir::toNativeSeparators(path));
+        showWrittenFile(prompt(), path);
     else
         prompt().info(u"保存失败：\n"_s + QDir::toNativeSeparators(path));
 }
