@@ -30,7 +30,7 @@ std::unique_ptr<PagedResult> open(const ListQuery &query)
 void BM_OpenBookCatalogue(benchmark::State &state)
 {
     for (auto _ : state)
-        state.counters["rows"] = double(open(Books::initialList(BookTable::Catalogue))->count());
+        state.counters["rows"] = double(open(Books::list(BookTable::Catalogue))->count());
 }
 BENCHMARK(BM_OpenBookCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -88,7 +88,7 @@ BENCHMARK(BM_NumberCopyInClass)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_OpenMagazineCatalogue(benchmark::State &state)
 {
     for (auto _ : state)
-        state.counters["rows"] = double(open(Magazines::initialList())->count());
+        state.counters["rows"] = double(open(Magazines::list())->count());
 }
 BENCHMARK(BM_OpenMagazineCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 

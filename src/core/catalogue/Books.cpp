@@ -32,15 +32,6 @@ ListQuery list(BookTable table, const SqlCondition &condition)
     return {u"select * from "_s + tableName(table) + condition.whereClause(), condition.params(), u"Id"_s};
 }
 
-ListQuery initialList(BookTable table)
-{
-    // The Ids of the first 1000 rows, as a range the Id index answers at once.
-    return {u"select * from %1 where Id <= (select max(Id) from (select Id from %1 order by Id limit 1000) f)"_s.arg(
-                tableName(table)),
-            {},
-            u"Id"_s};
-}
-
 SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrName, const QString &sortCode)
 {
     const QString text = codeOrName.trimmed();

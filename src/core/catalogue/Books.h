@@ -17,10 +17,9 @@ class Prompt;
 // search and the search dialog, and the delete rule of a copy.
 namespace Books {
 
-// The rows of a search; without a condition every row.
+// The rows of a search; without a condition every row, as a list opens: its count
+// and total are the library's, and a copy just added is among them.
 ListQuery list(BookTable table, const SqlCondition &condition = {});
-// What a list shows when it opens: the first 1000 rows by Id.
-ListQuery initialList(BookTable table);
 
 // The quick search: "编号/名称" (a copy's number or title contains the text, the call
 // number is the text, or an input code of the title begins with it), else "分类号"

@@ -21,14 +21,6 @@ ListQuery list(const SqlCondition &condition)
     return {u"select * from "_s + kItems + condition.whereClause(), condition.params(), u"Code"_s};
 }
 
-ListQuery initialList()
-{
-    return {u"select * from %1 where Code <= (select max(Code) from (select Code from %1 order by Code limit 1000) f)"_s
-                .arg(kItems),
-            {},
-            u"Code"_s};
-}
-
 SqlCondition quickSearch(Engine engine, const QString &codeOrName, const QString &sortCode)
 {
     const QString text = codeOrName.trimmed();

@@ -20,9 +20,8 @@ class Prompt;
 // the record.
 namespace Magazines {
 
+// Without a condition every copy, as the list opens.
 ListQuery list(const SqlCondition &condition = {});
-// What the list shows when it opens: the first 1000 copies by number.
-ListQuery initialList();
 
 // "条形码/名称/索刊号": a copy's number or title contains the text (through the
 // trigram index on SQLite), the call number is the text, or an input code of the

@@ -17,11 +17,6 @@ TFrmBookListBase::TFrmBookListBase(WindowContext &context, BookTable table, QWid
     , m_table(table)
 {}
 
-ListQuery TFrmBookListBase::FirstRows() const
-{
-    return Books::initialList(m_table);
-}
-
 ListQuery TFrmBookListBase::Rows(const SqlCondition &condition) const
 {
     return Books::list(m_table, condition);

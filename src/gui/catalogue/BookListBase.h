@@ -14,7 +14,6 @@ public:
     TFrmBookListBase(WindowContext &context, BookTable table, QWidget *parent = nullptr);
 
 protected:
-    ListQuery FirstRows() const override;
     ListQuery Rows(const SqlCondition &condition) const override;
     SqlCondition QuickCondition(const QString &codeOrName, const QString &sortCode) const override;
     bool RunSearchDialog(SqlCondition &condition) override;

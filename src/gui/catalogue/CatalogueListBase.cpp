@@ -103,10 +103,7 @@ void TFrmCatalogueListBase::InitForm()
     TMDIBaseData::InitForm();
     if (SetUpStopped())
         return;
-    const ListQuery first = FirstRows();
-    OpenData(first.select, first.params, first.order, u"Id"_s);
-    m_listCondition = {};
-    ShowTotals();
+    Open({});
     HelpTopic = u"tszl.htm"_s;
 }
 

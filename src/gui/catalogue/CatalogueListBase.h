@@ -31,8 +31,7 @@ protected:
     void BtDeleteClick() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The catalogue's rows: when the list opens, and those a search condition finds.
-    virtual ListQuery FirstRows() const = 0;
+    // The catalogue's rows a search condition finds (every row without one).
     virtual ListQuery Rows(const SqlCondition &condition) const = 0;
     // The quick search of the two boxes.
     virtual SqlCondition QuickCondition(const QString &codeOrName, const QString &sortCode) const = 0;

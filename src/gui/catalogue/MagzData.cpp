@@ -33,11 +33,6 @@ void TFrmMagzData::InitForm()
     ReportFile = u"MagzData.rmf"_s;
 }
 
-ListQuery TFrmMagzData::FirstRows() const
-{
-    return Magazines::initialList();
-}
-
 ListQuery TFrmMagzData::Rows(const SqlCondition &condition) const
 {
     return Magazines::list(condition);

@@ -17,7 +17,6 @@ protected:
     bool CheckDelete() override;
     void BtAddClick() override;
     void BtEditClick() override;
-    ListQuery FirstRows() const override;
     ListQuery Rows(const SqlCondition &condition) const override;
     SqlCondition QuickCondition(const QString &codeOrName, const QString &sortCode) const override;
     bool RunSearchDialog(SqlCondition &condition) override;

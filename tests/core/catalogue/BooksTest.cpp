@@ -214,14 +214,16 @@ TEST_F(BooksTest, EverySearchDialogEntryRestricts)
         EXPECT_EQ(found(Books::searchCondition(c.in, today, 30)), c.expected) << c.entry;
 }
 
-TEST_F(BooksTest, TheInitialListHoldsTheFirstThousandById)
+// The list opens with every copy: past the first thousand, the one just added included.
+TEST_F(BooksTest, TheListOpensWithEveryCopy)
 {
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1001; ++i)
         db().exec(u"insert into BookInfo (Code, Name, SortCode) values (?, '书', 'K2')"_s, {u"X%1"_s.arg(i)});
-    const ListQuery q = Books::initialList(BookTable::Catalogue);
-    EXPECT_EQ(db().countRows(q.select, q.params), 1000);
-    const ResultSet last = db().query(q.select + u" order by Id desc"_s + db().dialect().limitClause(1), q.params);
-    EXPECT_EQ(last.text(u"Code"), u"X994"_s);
+    const ListQuery q = Books::list(BookTable::Catalogue);
+    EXPECT_EQ(db().countRows(q.select, q.params), db().scalar(u"select count(*) from BookInfo"_s).toLongLong());
+    const ResultSet last =
+        db().query(q.select + u" order by "_s + q.order + u" desc"_s + db().dialect().limitClause(1), q.params);
+    EXPECT_EQ(last.text(u"Code"), u"X1000"_s);
 }
 
 TEST_F(BooksTest, NumberingWithinTheClass)
