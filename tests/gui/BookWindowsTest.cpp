@@ -239,6 +239,9 @@ private slots:
         QVERIFY(price->alignment() & Qt::AlignRight);
         price->setFocus();
         price->clear();
+        QTest::keyClicks(price, u"1,000"_s);
+        QCOMPARE(price->text(), u"1000"_s); // a group separator is never part of a price
+        price->clear();
         QTest::keyClicks(price, u"12.34567"_s);
         QCOMPARE(price->text(), u"12.3456"_s);
         auto *cost = editor.findChild<QLineEdit *>(u"EditAvePrice"_s);

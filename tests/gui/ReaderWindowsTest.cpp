@@ -29,7 +29,6 @@ using namespace tarvo;
 using namespace tarvo::gui;
 using tarvo::test::onNextModal;
 
-
 class ReaderWindowsTest : public QObject
 {
     Q_OBJECT
@@ -51,7 +50,7 @@ private slots:
         m_library = std::make_unique<test::WindowLibrary>();
         m_library->state.BusinessDate = QDate(2024, 5, 6);
         m_library->db.exec(u"insert into ReaderInfo (Code, Name, SortCode) values ('2001', '张三', '学生'), "
-                   "('2002', '李四', '教师')"_s);
+                           "('2002', '李四', '教师')"_s);
     }
 
     void cleanup() { m_library.reset(); }
@@ -215,7 +214,8 @@ private slots:
             QTRY_VERIFY(code->hasFocus());
             code->setText(u"2002"_s);
             dialog->findChild<QLineEdit *>(u"EditName"_s)->setFocus();
-            refused = m_library->prompt.texts() == QStringList{u"该读者已有重码！请重新录入"_s} && code->text().isEmpty();
+            refused =
+                m_library->prompt.texts() == QStringList{u"该读者已有重码！请重新录入"_s} && code->text().isEmpty();
             code->setText(u"2003"_s);
             dialog->findChild<QLineEdit *>(u"EditName"_s)->setText(u"张珊"_s);
             dialog->findChild<QLineEdit *>(u"EditSort"_s)->setText(u"教师"_s);
@@ -275,6 +275,21 @@ private slots:
         auto *days = dialog.findChild<QLineEdit *>(u"EditLimitDay"_s);
         QVERIFY(name->isReadOnly());
         QTRY_VERIFY(days->hasFocus());
+        // Only what the column holds can be typed: no group separator, no more than
+        // a small whole number for the number of books.
+        auto *books = dialog.findChild<QLineEdit *>(u"EditCeQty"_s);
+        books->clear();
+        QTest::keyClicks(books, u"1,000"_s);
+        QCOMPARE(books->text(), u"1000"_s);
+        books->clear();
+        QTest::keyClicks(books, u"99999"_s);
+        days->setFocus();
+        dialog.findChild<QPushButton *>(u"BtSaveExit"_s)->click();
+        QCOMPARE(m_library->prompt.texts(), QStringList{u"请输入0至32767之间的整数。"_s});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), books);
+        m_library->prompt.shown.clear();
+        books->setText(u"5"_s);
         days->setText(u"40"_s);
         dialog.findChild<QPushButton *>(u"BtSaveAdd"_s)->click();
         QCOMPARE(count(u"select LimitDay from ReaderType where Code = '学生'"_s), 40);

@@ -61,8 +61,8 @@ TFrmOrderDataEdit::TFrmOrderDataEdit(WindowContext &context, const Collection &c
     auto *language = grid.add(u"语  系:"_s, fields.dropDown(Panel1, u"CmbLang"_s, u"Language"_s));
     EditPrice =
         grid.add(books ? u"书籍价格:"_s : u"期刊价格:"_s, fields.money(Panel1, u"EditPrice"_s, u"BookPrice"_s, 4));
-    EditQty = grid.add(u"订购数量:"_s, fields.money(Panel1, u"EditQty"_s, u"RegQty"_s, 0));
-    grid.add(u"已到数量:"_s, fields.money(Panel1, u"EditBeBuy"_s, u"BeBuy"_s, 0));
+    EditQty = grid.add(u"订购数量:"_s, fields.whole(Panel1, u"EditQty"_s, u"RegQty"_s));
+    grid.add(u"已到数量:"_s, fields.whole(Panel1, u"EditBeBuy"_s, u"BeBuy"_s));
     EditSum = grid.add(u"订购金额:"_s, fields.money(Panel1, u"EditSum"_s, u"BookSum"_s, 2));
     grid.add(books ? u"订购日期:"_s : u"预订日期:"_s, fields.date(Panel1, u"EditRegDate"_s, u"RegDate"_s));
     grid.add(u"联系电话:"_s, fields.text(Panel1, u"EditTel"_s, u"Tel"_s));

@@ -75,7 +75,9 @@ TFrmReaderFineBase::TFrmReaderFineBase(WindowContext &context, const Collection 
     Panel3->setObjectName(u"Panel3"_s);
     SbtReader->setToolTip(u"点击按钮或按F5键选择读者"_s);
     EditCode->installEventFilter(this);
-    EditMinDay->setValidator(new QDoubleValidator(EditMinDay));
+    auto *days = new QDoubleValidator(EditMinDay);
+    days->setLocale(typedNumbers());
+    EditMinDay->setValidator(days);
     DBGridEh1->setObjectName(u"DBGridEh1"_s);
     BtSave->setObjectName(u"BtSave"_s);
     BtCancel->setObjectName(u"BtCancel"_s);

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,13 +164,33 @@ QComboBox *FormFields::choices(QWidget *parent, const QString &name, const QStri
     return box;
 }
 
+QLocale typedNumbers()
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c;
+}
+
+QLineEdit *FormFields::whole(QWidget *parent, const QString &name, const QString &field) const
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    const ColumnDef *column = m_table->column(field);
+    auto *validator = new QIntValidator(0, column && column->type == ColumnType::Int16 ? 32767 : 2147483647, box);
+    validator->setLocale(typedNumbers());
+    box->setValidator(validator);
+    box->setAlignment(Qt::AlignRight);
+    m_bind(box, field);
+    return box;
+}
+
 QLineEdit *FormFields::money(QWidget *parent, const QString &name, const QString &field, int decimals,
                              Qt::Alignment alignment) const
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     auto *validator = new QDoubleValidator(0, 1e9, decimals, box);
-    validator->setLocale(QLocale::c());
+    validator->setLocale(typedNumbers());
     validator->setNotation(QDoubleValidator::StandardNotation);
     box->setValidator(validator);
     box->setAlignment(alignment);

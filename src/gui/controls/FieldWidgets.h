@@ -12,6 +12,7 @@ class QComboBox;
 class QEvent;
 class QGridLayout;
 class QLayout;
+class QLocale;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -70,6 +71,8 @@ public:
     QComboBox *dropDown(QWidget *parent, const QString &name, const QString &field) const;
     // A drop-down of fixed choices only.
     QComboBox *choices(QWidget *parent, const QString &name, const QString &field, const QStringList &items) const;
+    // A whole number within what its column holds (0 up to 32767 or 2147483647).
+    QLineEdit *whole(QWidget *parent, const QString &name, const QString &field) const;
     // An amount of money, digits with up to the given decimals.
     QLineEdit *money(QWidget *parent, const QString &name, const QString &field, int decimals,
                      Qt::Alignment alignment = Qt::AlignRight) const;
@@ -119,6 +122,9 @@ private:
     int m_pairsPerRow;
     int m_next = 0; // the next pair's place, counted in reading order
 };
+
+// How numbers are typed: digits and a point; a group separator ("1,000") is refused.
+QLocale typedNumbers();
 
 // A caption and its box at a place of a grid: the caption aligned right in the given
 // column, the box in the columns after it.

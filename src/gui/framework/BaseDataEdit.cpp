@@ -19,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -119,8 +120,12 @@ bool TFrmBaseDataEdit::SaveData()
     if (!LeaveFocusedBox())
         return false;
     for (const auto &[control, field] : std::as_const(m_bindings)) {
-        if (auto *date = qobject_cast<DateBox *>(control); date && !CheckDate(date))
+        if (auto *date = qobject_cast<DateBox *>(control)) {
+            if (!CheckDate(date))
+                return false;
+        } else if (auto *box = qobject_cast<QLineEdit *>(control); box && !CheckNumber(box)) {
             return false;
+        }
     }
     TakeInput();
     return RecordActions::SaveRecord(
@@ -141,6 +146,26 @@ bool TFrmBaseDataEdit::CheckDate(DateBox *box)
     const QScopedValueRollback refusing(m_refusingDate, true);
     prompt().info(u"日期不正确！请输入"_s + dateText(DateBox::kFirst) + u"至"_s + dateText(DateBox::kLast) +
                   u"之间的日期，如2024-03-05。"_s);
+    FocusBox(box);
+    box->selectAll();
+    return false;
+}
+
+bool TFrmBaseDataEdit::CheckNumber(QLineEdit *box)
+{
+    // A box may hold more than its column (99999 where 32767 is the most): said here,
+    // before the database would refuse the save.
+    const QValidator *validator = box->validator();
+    QString text = box->text().trimmed();
+    int position = 0;
+    if (!validator || text.isEmpty() || validator->validate(text, position) == QValidator::Acceptable)
+        return true;
+    if (const auto *whole = qobject_cast<const QIntValidator *>(validator))
+        prompt().info(u"请输入%1至%2之间的整数。"_s.arg(whole->bottom()).arg(whole->top()));
+    else if (const auto *number = qobject_cast<const QDoubleValidator *>(validator))
+        prompt().info(u"请输入不大于%1、最多%2位小数的数字。"_s.arg(number->top(), 0, 'f', 0).arg(number->decimals()));
+    else
+        prompt().info(u"输入的内容不正确。"_s);
     FocusBox(box);
     box->selectAll();
     return false;

@@ -67,6 +67,8 @@ private:
     void StartRecord();
     // A date box holding no real date is refused with a message and gets the cursor back.
     bool CheckDate(DateBox *box);
+    // So is a number box holding a number its column cannot hold.
+    bool CheckNumber(QLineEdit *box);
 
     std::unique_ptr<EditRecord> m_record;
     bool m_movingFocus = false;

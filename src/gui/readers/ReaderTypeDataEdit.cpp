@@ -4,13 +4,11 @@
 
 #include "core/app/Prompt.h"
 #include "core/db/DbError.h"
-#include "core/db/Schema.h"
 #include "core/readers/ReaderTypes.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,35 +16,21 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::gui {
 
-namespace {
-
-QLineEdit *numberBox(QWidget *parent, const QString &name, int maximum)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setValidator(new QIntValidator(0, maximum, box));
-    return box;
-}
-
-} // namespace
-
 TFrmReaderTypeDataEdit::TFrmReaderTypeDataEdit(WindowContext &context, QWidget *parent)
     : TFrmBaseDataEdit(context, u"ReaderType"_s, parent)
-    , EditCode(new QLineEdit(Panel1))
-    , EditCeQty(numberBox(Panel1, u"EditCeQty"_s, 32767))
-    , EditLimitDay(numberBox(Panel1, u"EditLimitDay"_s, 99999))
-    , EditRenewTime(numberBox(Panel1, u"EditRenewTime"_s, 32767))
-    , ChkIsLimit(new QCheckBox(u"限制借书"_s, Panel1))
-    , EditCeQty1(numberBox(Panel1, u"EditCeQty1"_s, 99999))
-    , EditLimitDay1(numberBox(Panel1, u"EditLimitDay1"_s, 99999))
-    , ChkIsLimit1(new QCheckBox(u"限制借刊"_s, Panel1))
 {
     setObjectName(u"FrmReaderTypeDataEdit"_s);
     setWindowTitle(u"读者类别"_s);
-    EditCode->setObjectName(u"EditCode"_s);
-    EditCode->setMaxLength(Schema::table(u"ReaderType")->column(u"Code")->size);
-    ChkIsLimit->setObjectName(u"ChkIsLimit"_s);
-    ChkIsLimit1->setObjectName(u"ChkIsLimit1"_s);
+    // Made, and bound, in the order of the form.
+    const FormFields form(u"ReaderType"_s, [this](QWidget *box, const QString &field) { Bind(box, field); });
+    EditCode = form.text(Panel1, u"EditCode"_s, u"Code"_s);
+    EditCeQty = form.whole(Panel1, u"EditCeQty"_s, u"CeQty"_s);
+    EditLimitDay = form.whole(Panel1, u"EditLimitDay"_s, u"LimitDay"_s);
+    EditRenewTime = form.whole(Panel1, u"EditRenewTime"_s, u"RenewTime"_s);
+    ChkIsLimit = form.check(Panel1, u"ChkIsLimit"_s, u"IsLimit"_s, u"限制借书"_s);
+    EditCeQty1 = form.whole(Panel1, u"EditCeQty1"_s, u"CeQty1"_s);
+    EditLimitDay1 = form.whole(Panel1, u"EditLimitDay1"_s, u"LimitDay1"_s);
+    ChkIsLimit1 = form.check(Panel1, u"ChkIsLimit1"_s, u"IsLimit1"_s, u"限制借刊"_s);
 
     auto *fields = new QGridLayout(Panel1);
     fields->setContentsMargins(16, 16, 16, 8);
@@ -60,14 +44,6 @@ TFrmReaderTypeDataEdit::TFrmReaderTypeDataEdit(WindowContext &context, QWidget *
     addPair(fields, 2, 2, u"借刊天数:"_s, EditLimitDay1);
     fields->addWidget(ChkIsLimit1, 4, 3);
 
-    Bind(EditCode, u"Code"_s);
-    Bind(EditCeQty, u"CeQty"_s);
-    Bind(EditLimitDay, u"LimitDay"_s);
-    Bind(EditRenewTime, u"RenewTime"_s);
-    Bind(ChkIsLimit, u"IsLimit"_s);
-    Bind(EditCeQty1, u"CeQty1"_s);
-    Bind(EditLimitDay1, u"LimitDay1"_s);
-    Bind(ChkIsLimit1, u"IsLimit1"_s);
     EditCode->installEventFilter(this);
 
     // After the base has saved and begun the next type.
