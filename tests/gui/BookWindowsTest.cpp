@@ -161,7 +161,8 @@ private slots:
         QTRY_VERIFY(code->hasFocus());
         QVERIFY(m_library->prompt.shown.isEmpty());
 
-        // A class that does not exist takes the stale numbering with it.
+        // A class that does not exist, and is not added when offered, takes the stale
+        // numbering with it.
         code->setText(u"0007"_s);
         sort->setFocus();
         sort->setText(u"K2"_s);
@@ -169,11 +170,22 @@ private slots:
         QCOMPARE(editor.findChild<QLineEdit *>(u"EditSortNum"_s)->text(), u"4"_s);
         sort->setFocus();
         sort->setText(u"X99"_s);
+        m_library->prompt.answers = {Prompt::Button::No};
         QTest::keyClick(sort, Qt::Key_Return);
-        QCOMPARE(m_library->prompt.texts(), QStringList{u"无此分类号!"_s});
+        QCOMPARE(m_library->prompt.texts(), (QStringList{u"无此分类号！是否将X99加入X9之下？"_s, u"无此分类号!"_s}));
         QVERIFY(sort->hasFocus());
         QVERIFY(editor.findChild<QLineEdit *>(u"EditSortNum"_s)->text().isEmpty());
         QVERIFY(editor.findChild<QLineEdit *>(u"EditScode"_s)->text().isEmpty());
+
+        // Added when offered: the copy is numbered in its new class at once.
+        m_library->prompt.shown.clear();
+        sort->setText(u"K242.4"_s);
+        QTest::keyClick(sort, Qt::Key_Return);
+        QCOMPARE(m_library->prompt.texts(), QStringList{u"无此分类号！是否将K242.4加入K2之下？"_s});
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditScode"_s)->text(), u"K242.4/1"_s);
+        QCOMPARE(count(u"select count(*) from Type where SortCode = 'K242.4' and ParentKey ="
+                       " (select sKey from Type where SortCode = 'K2')"_s),
+                 1);
     }
 
     // An old copy edited without touching its empty 登记日期 does not become a new book.

@@ -1,5 +1,6 @@
 #include "CatalogueRules.h"
 
+#include "ClassOffer.h"
 #include "Collection.h"
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
@@ -99,7 +100,7 @@ bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const
 
 bool checkClass(Database &db, Prompt &prompt, const QString &sortCode, const QString &refusal)
 {
-    if (classExists(db, sortCode.trimmed()))
+    if (classExists(db, sortCode.trimmed()) || ClassOffer::offer(db, prompt, sortCode))
         return true;
     prompt.info(refusal);
     return false;

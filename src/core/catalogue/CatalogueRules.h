@@ -45,8 +45,9 @@ bool classExists(Database &db, const QString &sortCode);
 // the collection (not the one stored as exceptCode) has the number.
 bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const QString &code,
                const QString &exceptCode);
-// Leaving the class box: false after the refusal (each catalogue says it its way)
-// when no class has the number, an empty box included.
+// Leaving the class box: a number the classification lacks is offered to be added
+// under its nearest class; false after the refusal (each catalogue says it its way)
+// when it is not added, an empty box included.
 bool checkClass(Database &db, Prompt &prompt, const QString &sortCode, const QString &refusal);
 
 // Why an editor's CheckData refused a record, so that the window puts the cursor

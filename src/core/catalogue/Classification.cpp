@@ -39,10 +39,10 @@ void Classification::load()
     place(m_db.query(u"select * from Type where ParentKey = ? or ParentKey in"
                      " (select sKey from Type where ParentKey = ?) order by sKey"_s,
                      {root, root}));
-    ResultSet orphans = m_db.query(
-        u"select * from Type t where t.sKey <> '' and (t.ParentKey is null or t.ParentKey <> ?)"
-        " and not exists (select 1 from Type p where p.sKey = t.ParentKey) order by t.sKey"_s,
-        {root});
+    ResultSet orphans =
+        m_db.query(u"select * from Type t where t.sKey <> '' and (t.ParentKey is null or t.ParentKey <> ?)"
+                   " and not exists (select 1 from Type p where p.sKey = t.ParentKey) order by t.sKey"_s,
+                   {root});
     std::vector<std::unique_ptr<ClassNode>> kept;
     for (; !orphans.eof(); orphans.next()) {
         kept.push_back(nodeOf(orphans));
@@ -64,8 +64,8 @@ void Classification::loadBelow(ClassNode *node)
         QVariantList params;
         for (const QString &key : some)
             params << key;
-        place(m_db.query(u"select * from Type where ParentKey in ("_s + marks.join(u", "_s)
-                             + u") order by ParentKey, sKey"_s,
+        place(m_db.query(u"select * from Type where ParentKey in ("_s + marks.join(u", "_s) +
+                             u") order by ParentKey, sKey"_s,
                          params));
     }
 }
@@ -122,29 +122,36 @@ bool Classification::checkParent(const ClassNode *parent)
     return false;
 }
 
+std::optional<QString> Classification::insertUnder(Database &db, Prompt &prompt, const QString &parentKey,
+                                                   const QString &code, const QString &name)
+{
+    std::optional<QString> key;
+    try {
+        Transaction transaction(db);
+        const QVariant greatest = db.scalar(u"select max(sKey) from Type where ParentKey = ?"_s, {parentKey});
+        key = ClassKeys::nextChildKey(parentKey, greatest.toString());
+        if (key) {
+            db.exec(u"insert into Type (sKey, SortCode, SortName, ParentKey) values (?, ?, ?, ?)"_s,
+                    {*key, code.trimmed(), name.trimmed(), parentKey});
+            transaction.commit();
+        }
+    } catch (const DbError &) {
+        prompt.info(u"保存失败！"_s);
+        return std::nullopt;
+    }
+    // Said after the rollback, so that no other desk waits on the message.
+    if (!key)
+        prompt.info(u"该分类已用完,请重建分类!"_s);
+    return key;
+}
+
 ClassNode *Classification::addClass(ClassNode *parent, const QString &code, const QString &name)
 {
     if (!parent || code.trimmed().isEmpty())
         return nullptr;
-    std::optional<QString> key;
-    try {
-        Transaction transaction(m_db);
-        const QVariant greatest = m_db.scalar(u"select max(sKey) from Type where ParentKey = ?"_s, {parent->key});
-        key = ClassKeys::nextChildKey(parent->key, greatest.toString());
-        if (key) {
-            m_db.exec(u"insert into Type (sKey, SortCode, SortName, ParentKey) values (?, ?, ?, ?)"_s,
-                      {*key, code.trimmed(), name.trimmed(), parent->key});
-            transaction.commit();
-        }
-    } catch (const DbError &) {
-        m_prompt.info(u"保存失败！"_s);
+    const std::optional<QString> key = insertUnder(m_db, m_prompt, parent->key, code, name);
+    if (!key)
         return nullptr;
-    }
-    // Said after the rollback, so that no other desk waits on the message.
-    if (!key) {
-        m_prompt.info(u"该分类已用完,请重建分类!"_s);
-        return nullptr;
-    }
     auto node = std::make_unique<ClassNode>();
     node->key = *key;
     node->code = code.trimmed();
@@ -156,8 +163,7 @@ ClassNode *Classification::addClass(ClassNode *parent, const QString &code, cons
     return added;
 }
 
-bool Classification::update(const QString &key, const std::optional<QString> &code,
-                            const std::optional<QString> &name)
+bool Classification::update(const QString &key, const std::optional<QString> &code, const std::optional<QString> &name)
 {
     QStringList assignments;
     QVariantList params;
@@ -206,8 +212,8 @@ bool Classification::deleteClass(ClassNode *node)
     if (!node || node == m_tree.root() || node->key.isEmpty())
         return false;
     if (m_prompt.question(u"请不要随意删除,否则会影响正常运行,是否确定删除此类及其所有子类？"_s, u"提示！"_s,
-                          Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Cancel)
-        == Prompt::Button::Cancel)
+                          Prompt::Button::Ok | Prompt::Button::Cancel,
+                          Prompt::Button::Cancel) == Prompt::Button::Cancel)
         return false;
     const SqlCondition subtree = SqlCondition().beginsWith(u"sKey"_s, node->key);
     try {

@@ -28,8 +28,7 @@ public:
     Classification(Database &db, Prompt &prompt)
         : m_db(db)
         , m_prompt(prompt)
-    {
-    }
+    {}
 
     ClassTree &tree() { return m_tree; }
 
@@ -50,6 +49,10 @@ public:
     // Adds a class under the parent with the next free key, in one transaction.
     // An empty code adds nothing and says nothing.
     ClassNode *addClass(ClassNode *parent, const QString &code, const QString &name);
+    // Writes a class under the parent key with the next free key, in its own
+    // transaction; its key, or nothing after saying why (keys used up, a failed write).
+    static std::optional<QString> insertUnder(Database &db, Prompt &prompt, const QString &parentKey,
+                                              const QString &code, const QString &name);
     // New code and name of a class other than the root; an empty code is accepted.
     bool changeClass(ClassNode *node, const QString &code, const QString &name);
     // One field of a class as edited in the grid: SortCode or SortName.

@@ -1,4 +1,5 @@
 #include "core/catalogue/Classification.h"
+#include "core/catalogue/ClassOffer.h"
 #include "core/db/Transaction.h"
 #include "support/Printers.h"
 #include "support/ScriptedPrompt.h"
@@ -199,6 +200,34 @@ TEST_F(ClassificationTest, subclassesAreTheDirectChildrenInKeyOrder)
     EXPECT_EQ(rows.at(1).code, u"A10"_s);
     EXPECT_EQ(rows.at(1).parentKey, u"00010001"_s);
     EXPECT_EQ(classes->subclasses(u"00"_s).size(), 2);
+}
+
+// A class number the scheme lacks is offered under the class whose number begins it
+// longest; declined, or with no such class, nothing is added.
+TEST_F(ClassificationTest, anUnknownClassIsOfferedUnderItsNearestClass)
+{
+    const struct
+    {
+        QString code;
+        QString ancestor; // empty: none
+    } cases[] = {{u"A112.3"_s, u"A11"_s}, {u"A1111"_s, u"A111"_s}, {u"B7"_s, u"B"_s}, {u"C1"_s, {}}, {u"A"_s, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const std::optional<ClassOffer::Ancestor> nearest = ClassOffer::nearestAncestor(db(), c.code);
+        EXPECT_EQ(nearest ? nearest->code : QString(), c.ancestor);
+    }
+
+    prompt.answers = {Prompt::Button::No};
+    EXPECT_FALSE(ClassOffer::offer(db(), prompt, u"A112.3"_s));
+    EXPECT_EQ(prompt.texts(), QStringList{u"无此分类号！是否将A112.3加入A11之下？"_s});
+    EXPECT_EQ(count(u"select count(*) from Type where SortCode = 'A112.3'"_s), 0);
+    prompt.shown.clear();
+    EXPECT_FALSE(ClassOffer::offer(db(), prompt, u"C1"_s));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    prompt.answers = {Prompt::Button::Yes};
+    EXPECT_TRUE(ClassOffer::offer(db(), prompt, u"A112.3"_s));
+    EXPECT_EQ(keyOf(u"A112.3"_s), keyOf(u"A11"_s) + u"0002"_s);
 }
 
 } // namespace
