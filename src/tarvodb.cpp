@@ -1,6 +1,7 @@
 // tarvodb: the library database from the command line.
 
 #include "core/app/DemoLibrary.h"
+#include "core/catalogue/ClassImport.h"
 #include "core/catalogue/Collection.h"
 #include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
@@ -26,6 +27,7 @@ namespace {
 const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
                       "       tarvodb demo PATH\n"
+                      "       tarvodb class-import PATH FILE\n"
                       "       tarvodb query PATH NAME [--class C] [--state S] [--from DATE] [--to DATE]\n"
                       "                     [--out FILE.xlsx]\n"
                       "\n"
@@ -42,6 +44,11 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
                       "              reservations and unpaid fines.\n"
+                      "  class-import PATH FILE\n"
+                      "              read a classification table (one class a line: its number, then its\n"
+                      "              name; UTF-8 or GBK text) into the library database PATH; each class\n"
+                      "              goes under the class whose number begins it, classes already there\n"
+                      "              are kept.\n"
                       "  query PATH NAME\n"
                       "              print a statistics table of the library database PATH, tab-separated,\n"
                       "              or write it to an .xlsx workbook with --out. NAME is one of\n"
@@ -109,6 +116,17 @@ int marcImport(const QStringList &args)
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
         return 1;
     }
+    return 0;
+}
+
+int classImport(const QString &path, const QString &file)
+{
+    tarvo::Database db;
+    db.open(targetOf(path));
+    const tarvo::ClassImport::Result result = tarvo::ClassImport::importFile(db, file);
+    for (const QString &line : result.refused)
+        std::fprintf(stderr, "not read: %s\n", qPrintable(line));
+    std::printf("%d classes added, %d already there\n", result.added, result.kept);
     return 0;
 }
 
@@ -210,6 +228,8 @@ int main(int argc, char *argv[])
             return demo(args.at(1));
         if (!args.isEmpty() && args.at(0) == u"marc-import")
             return marcImport(args);
+        if (args.size() == 3 && args.at(0) == u"class-import")
+            return classImport(args.at(1), args.at(2));
         if (!args.isEmpty() && args.at(0) == u"query")
             return query(args);
     } catch (const tarvo::DbError &e) {

@@ -128,13 +128,9 @@ std::optional<QString> Classification::insertUnder(Database &db, Prompt &prompt,
     std::optional<QString> key;
     try {
         Transaction transaction(db);
-        const QVariant greatest = db.scalar(u"select max(sKey) from Type where ParentKey = ?"_s, {parentKey});
-        key = ClassKeys::nextChildKey(parentKey, greatest.toString());
-        if (key) {
-            db.exec(u"insert into Type (sKey, SortCode, SortName, ParentKey) values (?, ?, ?, ?)"_s,
-                    {*key, code.trimmed(), name.trimmed(), parentKey});
+        key = writeUnder(db, parentKey, code, name);
+        if (key)
             transaction.commit();
-        }
     } catch (const DbError &) {
         prompt.info(u"保存失败！"_s);
         return std::nullopt;
@@ -142,6 +138,17 @@ std::optional<QString> Classification::insertUnder(Database &db, Prompt &prompt,
     // Said after the rollback, so that no other desk waits on the message.
     if (!key)
         prompt.info(u"该分类已用完,请重建分类!"_s);
+    return key;
+}
+
+std::optional<QString> Classification::writeUnder(Database &db, const QString &parentKey, const QString &code,
+                                                  const QString &name)
+{
+    const QVariant greatest = db.scalar(u"select max(sKey) from Type where ParentKey = ?"_s, {parentKey});
+    const std::optional<QString> key = ClassKeys::nextChildKey(parentKey, greatest.toString());
+    if (key)
+        db.exec(u"insert into Type (sKey, SortCode, SortName, ParentKey) values (?, ?, ?, ?)"_s,
+                {*key, code.trimmed(), name.trimmed(), parentKey});
     return key;
 }
 

@@ -53,6 +53,9 @@ public:
     // transaction; its key, or nothing after saying why (keys used up, a failed write).
     static std::optional<QString> insertUnder(Database &db, Prompt &prompt, const QString &parentKey,
                                               const QString &code, const QString &name);
+    // The same inside a transaction the caller holds; nothing once the keys are used up.
+    static std::optional<QString> writeUnder(Database &db, const QString &parentKey, const QString &code,
+                                             const QString &name);
     // New code and name of a class other than the root; an empty code is accepted.
     bool changeClass(ClassNode *node, const QString &code, const QString &name);
     // One field of a class as edited in the grid: SortCode or SortName.

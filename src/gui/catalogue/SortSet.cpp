@@ -4,9 +4,11 @@
 #include "SortSetEdit.h"
 #include "SubclassModel.h"
 #include "gui/controls/Colours.h"
+#include "gui/controls/FileDialogs.h"
 #include "gui/framework/HelpViewer.h"
 
 #include "core/app/Prompt.h"
+#include "core/catalogue/ClassImport.h"
 #include "core/db/DbError.h"
 #include "core/framework/ColumnLayout.h"
 
@@ -66,6 +68,8 @@ TFrmSortSet::TFrmSortSet(WindowContext &context, QWidget *parent)
     TbtAdd = toolButton(ToolBar1, u"TbtAdd"_s, u"新增(&A)"_s);
     TbtEdit = toolButton(ToolBar1, u"TbtEdit"_s, u"修改(&E)"_s);
     TbtDelete = toolButton(ToolBar1, u"TbtDelete"_s, u"删除(&D)"_s);
+    TbtImport = toolButton(ToolBar1, u"TbtImport"_s, u"导入分类表"_s);
+    TbtImport->setToolTip(u"从文本文件导入分类表：每行一个类别，分类号在前，类名在后"_s);
     ToolBar1->addSeparator();
     TbtOk = toolButton(ToolBar1, u"TbtOk"_s, u"确定(&O)"_s);
     TbtExit = toolButton(ToolBar1, u"TbtExit"_s, u"取消(&C)"_s);
@@ -113,6 +117,7 @@ TFrmSortSet::TFrmSortSet(WindowContext &context, QWidget *parent)
     connect(TbtAdd, &QToolButton::clicked, this, &TFrmSortSet::TbtAddClick);
     connect(TbtEdit, &QToolButton::clicked, this, &TFrmSortSet::TbtEditClick);
     connect(TbtDelete, &QToolButton::clicked, this, &TFrmSortSet::TbtDeleteClick);
+    connect(TbtImport, &QToolButton::clicked, this, &TFrmSortSet::TbtImportClick);
     connect(TbtOk, &QToolButton::clicked, this, &TFrmSortSet::ChooseWithKey);
     connect(TbtExit, &QToolButton::clicked, this, &TFrmSortSet::reject);
     connect(TbtHelp, &QToolButton::clicked, this, [this] { ShowHelp(this, u"lbxz.htm"_s); });
@@ -235,6 +240,33 @@ void TFrmSortSet::TbtDeleteClick()
         return;
     if (m_classes.deleteClass(node))
         RefreshGrid();
+}
+
+void TFrmSortSet::TbtImportClick()
+{
+    const QString file =
+        chooseFileToOpen(this, u"导入分类表"_s, QString(), u"文本文件 (*.txt *.csv *.tsv);;所有文件 (*)"_s);
+    if (file.isEmpty())
+        return;
+    ClassImport::Result result;
+    try {
+        result = ClassImport::importFile(db(), file);
+    } catch (const DbError &e) {
+        prompt().error(e.message());
+        return;
+    }
+    QString said = u"导入完成：新增 %1 个类别，已有 %2 个。"_s.arg(result.added).arg(result.kept);
+    if (!result.refused.isEmpty())
+        said += u"\n未能读入 %1 行，如：%2"_s.arg(result.refused.size()).arg(result.refused.first());
+    prompt().info(said);
+    try {
+        m_classes.load();
+        m_gridModel->showChildrenOf(m_classes.tree().root()->key);
+    } catch (const DbError &e) {
+        prompt().error(e.message());
+        return;
+    }
+    Tvtemp->expand(m_treeModel->indexOf(m_classes.tree().root()));
 }
 
 void TFrmSortSet::ChooseWithKey()

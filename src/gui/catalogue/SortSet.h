@@ -41,6 +41,7 @@ protected:
     QToolButton *TbtAdd;
     QToolButton *TbtEdit;
     QToolButton *TbtDelete;
+    QToolButton *TbtImport;
     QToolButton *TbtOk;
     QToolButton *TbtExit;
     QToolButton *TbtHelp;
@@ -52,6 +53,8 @@ private:
     void TbtAddClick();
     void TbtEditClick();
     void TbtDeleteClick();
+    // 导入分类表: a classification table from a text file, then the tree read again.
+    void TbtImportClick();
     // 确定 and a double click: the class number and the key.
     void ChooseWithKey();
     // Enter in the tree: the class number alone.

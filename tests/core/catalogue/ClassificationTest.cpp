@@ -1,4 +1,5 @@
 #include "core/catalogue/Classification.h"
+#include "core/catalogue/ClassImport.h"
 #include "core/catalogue/ClassOffer.h"
 #include "core/db/Transaction.h"
 #include "support/Printers.h"
@@ -228,6 +229,25 @@ TEST_F(ClassificationTest, anUnknownClassIsOfferedUnderItsNearestClass)
     prompt.answers = {Prompt::Button::Yes};
     EXPECT_TRUE(ClassOffer::offer(db(), prompt, u"A112.3"_s));
     EXPECT_EQ(keyOf(u"A112.3"_s), keyOf(u"A11"_s) + u"0002"_s);
+}
+
+// A table of three levels below a class the scheme has: each class under the one
+// whose number begins it, parents first whatever the order of the lines; classes
+// the scheme has stay as they are; a line that is no class is named.
+TEST_F(ClassificationTest, aClassTableIsReadIntoTheScheme)
+{
+    const ClassImport::Result result =
+        ClassImport::importLines(db(), {u"A1111\t第一本"_s, u"A1  马恩著作（新名）"_s, u"# 注释"_s, u""_s,
+                                        u"A112，书信"_s, u"A1121 早期书信"_s, u"C 社会科学总论"_s, u"只有一列"_s});
+    EXPECT_EQ(result.added, 4);
+    EXPECT_EQ(result.kept, 1);
+    EXPECT_EQ(result.refused, QStringList{u"只有一列"_s});
+    EXPECT_EQ(db().scalar(u"select ParentKey from Type where SortCode = 'A1111'"_s).toString(), keyOf(u"A111"_s));
+    EXPECT_EQ(db().scalar(u"select ParentKey from Type where SortCode = 'A1121'"_s).toString(), keyOf(u"A112"_s));
+    EXPECT_EQ(db().scalar(u"select ParentKey from Type where SortCode = 'A112'"_s).toString(), keyOf(u"A11"_s));
+    EXPECT_EQ(db().scalar(u"select ParentKey from Type where SortCode = 'C'"_s).toString(), u"00"_s);
+    EXPECT_EQ(db().scalar(u"select SortName from Type where SortCode = 'A1'"_s).toString(), u"马恩著作"_s);
+    EXPECT_EQ(db().scalar(u"select SortName from Type where SortCode = 'A112'"_s).toString(), u"书信"_s);
 }
 
 } // namespace
