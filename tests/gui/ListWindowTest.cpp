@@ -306,6 +306,9 @@ private slots:
         clickTitle(2); // another column takes the marker over
         QCOMPARE(title(1), u"借书册数"_s);
         QCOMPARE(title(2), u"借书天数▲"_s);
+        // What is printed or exported carries no marker.
+        const GridData shown = m_list->grid()->shownData();
+        QCOMPARE(shown.columns.at(2).title, u"借书天数"_s);
     }
 
     void layoutDialogCancelChangesNothing()

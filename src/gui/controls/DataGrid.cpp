@@ -104,7 +104,19 @@ GridData DataGrid::shownData()
             sources << m_model->sourceColumn(logical);
     }
     m_shown = MappedRows(m_model->rows(), sources);
-    return {shownColumns(), &m_shown};
+    // The sort marker is for the screen: never printed or exported.
+    QList<GridColumn> columns = shownColumns();
+    for (GridColumn &column : columns)
+        column.title = plainTitle(column.title);
+    return {columns, &m_shown};
+}
+
+QString DataGrid::plainTitle(const QString &title)
+{
+    QString plain = title.trimmed();
+    if (plain.endsWith(u'▲') || plain.endsWith(u'▼'))
+        plain.chop(1);
+    return plain;
 }
 
 int DataGrid::currentRow() const

@@ -29,6 +29,8 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     // The columns as the operator sees them now: left to right, at their current widths.
     QList<GridColumn> shownColumns() const;
+    // A column's title without the ▲ or ▼ a sort puts on the screen.
+    static QString plainTitle(const QString &title);
     // What the grid shows, for export and printing; valid until the grid changes.
     GridData shownData();
 

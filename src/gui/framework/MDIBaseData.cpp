@@ -227,9 +227,7 @@ void TMDIBaseData::MarkSortColumn(const QString &field, bool ascending)
 {
     GridModel *model = DBGrid1->model();
     for (int c = 0; c < model->columns().size(); ++c) {
-        QString title = model->columns().at(c).title.trimmed();
-        if (title.endsWith(u'▲') || title.endsWith(u'▼'))
-            title.chop(1);
+        QString title = DataGrid::plainTitle(model->columns().at(c).title);
         if (!field.isEmpty() && model->columns().at(c).field.compare(field, Qt::CaseInsensitive) == 0)
             title += ascending ? u"▲"_s : u"▼"_s;
         model->setColumnTitle(c, title);
