@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -60,8 +61,7 @@ QString money(double value)
 // Text that does not fit is cut short with an ellipsis; a number is never cut
 // short: it is set smaller, and when even that cannot hold it the cell says so
 // instead of showing wrong digits.
-void drawCell(QPainter &painter, const QRectF &box, const QFont &font, Qt::Alignment align, QString text,
-              bool numeric)
+void drawCell(QPainter &painter, const QRectF &box, const QFont &font, Qt::Alignment align, QString text, bool numeric)
 {
     QFont f = font;
     const QFontMetricsF metrics(font, painter.device());
@@ -90,7 +90,7 @@ struct ListReport::Geometry
     qreal corpHeight = 0, titleHeight = 0, captionHeight = 0;
     qreal tableTop = 0, headerRowHeight = 0, rowHeight = 0, padding = 0;
     qreal footerTop = 0, footerHeight = 0;
-    QList<qreal> edges; // left edge of every column, then the table's right edge
+    QList<qreal> edges;  // left edge of every column, then the table's right edge
     qsizetype items = 0; // rows, then the totals line
     int rowsPerPage = 1;
     int pages = 1;
@@ -165,15 +165,11 @@ ListReport::Geometry ListReport::geometry(const QPagedPaintDevice *device) const
     g.footerHeight = lineHeight(g.footerFont) * 1.2;
     g.footerTop = g.page.height() - g.footerHeight;
 
-    // Columns keep their proportions on screen and share the page's whole width.
-    qreal natural = 0;
-    for (const Column &column : m_columns)
-        natural += qMax(1, column.width) * pointsPerPixel * g.pt;
-    const qreal scale = natural > 0 ? g.page.width() / natural : 1;
+    const QList<qreal> widths = columnWidths(g, device);
     qreal x = 0;
-    for (const Column &column : m_columns) {
+    for (const qreal width : widths) {
         g.edges << x;
-        x += qMax(1, column.width) * pointsPerPixel * g.pt * scale;
+        x += width;
     }
     g.edges << x;
 
@@ -183,6 +179,50 @@ ListReport::Geometry ListReport::geometry(const QPagedPaintDevice *device) const
     g.rowsPerPage = qMax(1, int(std::floor(room / g.rowHeight)));
     g.pages = qMax<qsizetype>(1, (g.items + g.rowsPerPage - 1) / g.rowsPerPage);
     return g;
+}
+
+QList<qreal> ListReport::columnWidths(const Geometry &g, const QPagedPaintDevice *device) const
+{
+    // Each column as wide as its content (its title and the values of the first page
+    // of rows), and not much narrower than on the screen. Numbers, dates and codes
+    // (values without Chinese) are never cut; columns of Chinese text share the rest
+    // of the page and cut a long value short.
+    const QFontMetricsF headerMetrics(g.headerFont, device);
+    const QFontMetricsF bodyMetrics(g.bodyFont, device);
+    const qsizetype sampled = std::min<qsizetype>(rowCount(), 256);
+    static const QRegularExpression chinese(u"\\p{Han}"_s);
+    QList<qreal> needs;
+    QList<bool> whole;
+    qreal wholeSum = 0;
+    qreal textSum = 0;
+    for (const Column &column : m_columns) {
+        qreal need = headerMetrics.horizontalAdvance(column.title);
+        bool keepWhole = column.kind != ValueKind::Text;
+        bool anyChinese = false;
+        for (qsizetype r = 0; r < sampled; ++r) {
+            const QString text = cellText(r, column);
+            need = qMax(need, bodyMetrics.horizontalAdvance(text));
+            anyChinese = anyChinese || text.contains(chinese);
+        }
+        keepWhole = keepWhole || !anyChinese;
+        need = qMax(need + 2 * g.padding, qMax(1, column.width) * pointsPerPixel * g.pt * 0.5);
+        needs << need;
+        whole << keepWhole;
+        (keepWhole ? wholeSum : textSum) += need;
+    }
+    const qreal page = g.page.width();
+    QList<qreal> widths;
+    for (int c = 0; c < needs.size(); ++c) {
+        qreal width = needs.at(c);
+        if (wholeSum + textSum <= page)
+            width *= page / (wholeSum + textSum); // room to spare, shared by all
+        else if (wholeSum < page)
+            width = whole.at(c) ? width : width * (page - wholeSum) / textSum; // text gives way
+        else
+            width *= page / (wholeSum + textSum); // not even the codes fit: all are set smaller
+        widths << width;
+    }
+    return widths;
 }
 
 int ListReport::pageCount(const QPagedPaintDevice *device) const
@@ -296,10 +336,10 @@ void ListReport::drawPage(QPainter &painter, const Geometry &g, int page, int pa
     y += g.titleHeight;
     line(g.captionFont, y, g.captionHeight, Qt::AlignLeft, m_header.condition);
 
-    auto cell = [&](const QFont &font, qsizetype c, qreal top, qreal height, Qt::Alignment align,
-                    const QString &text, bool numeric) {
-        drawCell(painter, QRectF(g.edges.at(c) + g.padding, top, g.edges.at(c + 1) - g.edges.at(c) - 2 * g.padding,
-                                 height),
+    auto cell = [&](const QFont &font, qsizetype c, qreal top, qreal height, Qt::Alignment align, const QString &text,
+                    bool numeric) {
+        drawCell(painter,
+                 QRectF(g.edges.at(c) + g.padding, top, g.edges.at(c + 1) - g.edges.at(c) - 2 * g.padding, height),
                  font, align, text, numeric);
     };
 
@@ -351,8 +391,7 @@ void ListReport::drawPage(QPainter &painter, const Geometry &g, int page, int pa
     if (page == pages)
         line(g.footerFont, g.footerTop, g.footerHeight, Qt::AlignLeft, u"共 %1 条记录"_s.arg(rows));
     if (m_header.printedOn.isValid())
-        line(g.footerFont, g.footerTop, g.footerHeight, Qt::AlignRight,
-             u"制表日期: "_s + dateText(m_header.printedOn));
+        line(g.footerFont, g.footerTop, g.footerHeight, Qt::AlignRight, u"制表日期: "_s + dateText(m_header.printedOn));
     painter.restore();
 }
 

@@ -64,6 +64,8 @@ private:
     Geometry geometry(const QPagedPaintDevice *device) const;
     qsizetype rowCount() const;
     QString cellText(qsizetype row, const Column &column) const;
+    // The width of every column on the page, from its content.
+    QList<qreal> columnWidths(const Geometry &g, const QPagedPaintDevice *device) const;
     QString reportTitle() const;
     void drawPage(QPainter &painter, const Geometry &g, int page, int pages, const QStringList &totals) const;
     void drawTotals(QPainter &painter, const Geometry &g, qreal top, const QStringList &totals) const;

@@ -18,7 +18,9 @@ namespace {
 class ListRows : public GridRows
 {
 public:
-    explicit ListRows(QList<QVariantList> rows) : m_rows(std::move(rows)) {}
+    explicit ListRows(QList<QVariantList> rows)
+        : m_rows(std::move(rows))
+    {}
     qsizetype count() const override { return m_rows.size(); }
     QVariant value(qsizetype row, int column) const override { return m_rows.at(row).at(column); }
 
@@ -41,8 +43,8 @@ QList<QVariantList> loans(int n)
 {
     QList<QVariantList> rows;
     for (int i = 0; i < n; ++i)
-        rows << QVariantList{u"B%1"_s.arg(i + 1, 5, 10, QChar(u'0')), names.at(i % names.size()),
-                             12.5 + (i % 9) * 7.35, i % 4, QDate(2024, 1, 1).addDays(i % 31)};
+        rows << QVariantList{u"B%1"_s.arg(i + 1, 5, 10, QChar(u'0')), names.at(i % names.size()), 12.5 + (i % 9) * 7.35,
+                             i % 4, QDate(2024, 1, 1).addDays(i % 31)};
     return rows;
 }
 
@@ -177,6 +179,32 @@ TEST_F(ListReportTest, aTotalWiderThanItsColumnIsShownWhole)
         << pages.first().toStdString();
 }
 
+// Columns take the room their content needs: a date, an ISBN, a code or a call number
+// is printed whole however narrow its column is on the screen; a long title gives way.
+TEST_F(ListReportTest, codesDatesAndIsbnsAreNeverCut)
+{
+    const QList<GridColumn> catalogue = {
+        {u"Code"_s, u"书籍编号"_s, 40, ValueKind::Text, false},
+        {u"Name"_s, u"中文名称"_s, 400, ValueKind::Text, false},
+        {u"Scode"_s, u"索书号"_s, 30, ValueKind::Text, false},
+        {u"BookIsbn"_s, u"ISBN号"_s, 40, ValueKind::Text, false},
+        {u"RegDate"_s, u"登记日期"_s, 30, ValueKind::Date, false},
+        {u"BookPrice"_s, u"书籍价格"_s, 30, ValueKind::Float, true},
+    };
+    const QString title = u"中华人民共和国图书馆事业发展史研究丛书之现代图书馆管理理论与实践（修订版）"_s;
+    const ListRows rows({{u"T000001"_s, title, u"I247.57/123"_s, u"978-7-5321-1234-5"_s, QDate(2026, 11, 30), 45.5},
+                         {u"T000002"_s, u"三体"_s, u"I247.5/9"_s, u"978-7-5366-9293-0"_s, QDate(2026, 1, 5), 23.0}});
+    const ListReport report({}, {catalogue, &rows}, header);
+    const QString pdf = path(u"catalogue.pdf"_s);
+    ASSERT_TRUE(report.writePdf(pdf));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString &whole :
+         {u"T000001"_s, u"I247.57/123"_s, u"978-7-5321-1234-5"_s, u"2026-11-30"_s, u"书籍编号"_s, u"登记日期"_s})
+        EXPECT_TRUE(pages.first().contains(whole)) << whole.toStdString() << "\n" << pages.first().toStdString();
+    EXPECT_FALSE(squeezed(pages.first()).contains(title)) << "the long title is cut short";
+}
+
 TEST_F(ListReportTest, emptyResultPrintsOnePageOfHeadings)
 {
     const ListRows none({});
@@ -186,8 +214,8 @@ TEST_F(ListReportTest, emptyResultPrintsOnePageOfHeadings)
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString page = squeezed(pages.first());
-    for (const QString &expected : {header.corpName, header.title, header.condition, u"共0条记录"_s, u"第1页/共1页"_s,
-                                    loanColumns.first().title})
+    for (const QString &expected :
+         {header.corpName, header.title, header.condition, u"共0条记录"_s, u"第1页/共1页"_s, loanColumns.first().title})
         EXPECT_TRUE(page.contains(squeezed(expected))) << expected.toStdString();
     EXPECT_EQ(report.totals(), (QStringList{QString(), QString(), u"0.00"_s, u"0"_s, QString()}));
 }

@@ -42,9 +42,8 @@ DataGrid::DataGrid(QWidget *parent)
     layout->addWidget(m_footer);
 
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
-    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        emit rowActivated(index.row());
-    });
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 }
 
 void DataGrid::setRows(const GridRows *rows, const QStringList &fields)
