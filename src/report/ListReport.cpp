@@ -90,8 +90,9 @@ struct ListReport::Geometry
     qreal corpHeight = 0, titleHeight = 0, captionHeight = 0;
     qreal tableTop = 0, headerRowHeight = 0, rowHeight = 0, padding = 0;
     qreal footerTop = 0, footerHeight = 0;
-    QList<qreal> edges;  // left edge of every column, then the table's right edge
-    qsizetype items = 0; // rows, then the totals line
+    QList<qreal> edges;   // left edge of every column, then the table's right edge
+    bool cramped = false; // the columns need more than the page's width
+    qsizetype items = 0;  // rows, then the totals line
     int rowsPerPage = 1;
     int pages = 1;
 };
@@ -165,7 +166,7 @@ ListReport::Geometry ListReport::geometry(const QPagedPaintDevice *device) const
     g.footerHeight = lineHeight(g.footerFont) * 1.2;
     g.footerTop = g.page.height() - g.footerHeight;
 
-    const QList<qreal> widths = columnWidths(g, device);
+    const QList<qreal> widths = columnWidths(g, device, &g.cramped);
     qreal x = 0;
     for (const qreal width : widths) {
         g.edges << x;
@@ -181,7 +182,7 @@ ListReport::Geometry ListReport::geometry(const QPagedPaintDevice *device) const
     return g;
 }
 
-QList<qreal> ListReport::columnWidths(const Geometry &g, const QPagedPaintDevice *device) const
+QList<qreal> ListReport::columnWidths(const Geometry &g, const QPagedPaintDevice *device, bool *cramped) const
 {
     // Each column as wide as its content (its title and the values of the first page
     // of rows), and not much narrower than on the screen. Numbers, dates and codes
@@ -211,6 +212,7 @@ QList<qreal> ListReport::columnWidths(const Geometry &g, const QPagedPaintDevice
         (keepWhole ? wholeSum : textSum) += need;
     }
     const qreal page = g.page.width();
+    *cramped = wholeSum + textSum > page;
     QList<qreal> widths;
     for (int c = 0; c < needs.size(); ++c) {
         qreal width = needs.at(c);
@@ -223,6 +225,11 @@ QList<qreal> ListReport::columnWidths(const Geometry &g, const QPagedPaintDevice
         widths << width;
     }
     return widths;
+}
+
+bool ListReport::fitsAcross(const QPagedPaintDevice *device) const
+{
+    return !geometry(device).cramped;
 }
 
 int ListReport::pageCount(const QPagedPaintDevice *device) const

@@ -38,6 +38,8 @@ public:
     const ListTemplate &layout() const { return m_layout; }
 
     // Pages the report takes on a device with its current page layout.
+    // Whether every column's content fits the width of the device's page.
+    bool fitsAcross(const QPagedPaintDevice *device) const;
     int pageCount(const QPagedPaintDevice *device) const override;
 
     // The footer line: the sum of every summed column, empty for the others.
@@ -65,7 +67,7 @@ private:
     qsizetype rowCount() const;
     QString cellText(qsizetype row, const Column &column) const;
     // The width of every column on the page, from its content.
-    QList<qreal> columnWidths(const Geometry &g, const QPagedPaintDevice *device) const;
+    QList<qreal> columnWidths(const Geometry &g, const QPagedPaintDevice *device, bool *cramped) const;
     QString reportTitle() const;
     void drawPage(QPainter &painter, const Geometry &g, int page, int pages, const QStringList &totals) const;
     void drawTotals(QPainter &painter, const Geometry &g, qreal top, const QStringList &totals) const;

@@ -203,6 +203,15 @@ TEST_F(ListReportTest, codesDatesAndIsbnsAreNeverCut)
          {u"T000001"_s, u"I247.57/123"_s, u"978-7-5321-1234-5"_s, u"2026-11-30"_s, u"书籍编号"_s, u"登记日期"_s})
         EXPECT_TRUE(pages.first().contains(whole)) << whole.toStdString() << "\n" << pages.first().toStdString();
     EXPECT_FALSE(squeezed(pages.first()).contains(title)) << "the long title is cut short";
+
+    // Too wide for a portrait page: the window offers landscape; two short columns fit.
+    QPdfWriter portrait(QString{});
+    portrait.setPageLayout(report.layout().pageLayout());
+    portrait.setPageOrientation(QPageLayout::Portrait);
+    EXPECT_FALSE(report.fitsAcross(&portrait));
+    const ListRows few({{u"T1"_s, u"三体"_s}});
+    const ListReport narrow({}, {catalogue.mid(0, 2), &few}, header);
+    EXPECT_TRUE(narrow.fitsAcross(&portrait));
 }
 
 TEST_F(ListReportTest, emptyResultPrintsOnePageOfHeadings)

@@ -48,6 +48,16 @@ report::ListReport makeReport(WindowContext &context, const ReportRequest &reque
                               {context.state.sysParams.CorpName, title, request.condition, context.state.BusinessDate});
 }
 
+// Columns wider together than a portrait page: landscape is offered.
+void offerLandscape(WindowContext &context, const report::ListReport &report, QPrinter &printer)
+{
+    if (printer.pageLayout().orientation() != QPageLayout::Portrait || report.fitsAcross(&printer))
+        return;
+    if (context.prompt.question(u"表格的列较多，竖向打印会缩小或截断内容。是否横向打印？"_s, u"提示！"_s,
+                                Prompt::Button::Yes | Prompt::Button::No, Prompt::Button::Yes) == Prompt::Button::Yes)
+        printer.setPageOrientation(QPageLayout::Landscape);
+}
+
 // A preview or printout draws every page first: a very long list is confirmed before.
 bool confirmLongReport(WindowContext &context, const GridData &grid)
 {
@@ -92,6 +102,7 @@ void PreviewReport(QWidget *parent, WindowContext &context, const ReportRequest 
     const report::ListReport report = makeReport(context, request, grid);
     QPrinter printer(QPrinter::HighResolution);
     report.applyPageLayout(&printer);
+    offerLandscape(context, report, printer);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(u"报表预览"_s);
     preview.resize(960, 720);
@@ -107,6 +118,7 @@ void PrintReport(QWidget *parent, WindowContext &context, const ReportRequest &r
     const report::ListReport report = makeReport(context, request, grid);
     QPrinter printer(QPrinter::HighResolution);
     report.applyPageLayout(&printer);
+    offerLandscape(context, report, printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(u"报表打印"_s);
     if (dialog.exec() == QDialog::Accepted)
