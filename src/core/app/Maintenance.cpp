@@ -203,8 +203,8 @@ QString Maintenance::repairText(const Repair &repair)
         return failureText(u"数据整理出错！"_s, repair.outcome);
     if (repair.damagedCopy.isEmpty())
         return u"数据整理成功！"_s;
-    const QString saved = repair.lost.isEmpty() ? u"所有记录都已救出。"_s
-                                                : u"以下部分未能救出：\n"_s + repair.lost.join(u'\n');
+    const QString saved =
+        repair.lost.isEmpty() ? u"所有记录都已救出。"_s : u"以下部分未能救出：\n"_s + repair.lost.join(u'\n');
     return u"数据库已损坏，已重建。"_s + saved + u"\n损坏的原文件另存为：\n"_s +
            QDir::toNativeSeparators(repair.damagedCopy);
 }
@@ -232,10 +232,19 @@ void Maintenance::repair(const std::function<void(int)> &progress, const std::fu
 
 void Maintenance::compactAtExit()
 {
-    if (kind() == Kind::LocalFile)
+    if (kind() == Kind::LocalFile && worthCompacting())
         compact();
     else
         m_db.close();
+}
+
+bool Maintenance::worthCompacting()
+{
+    if (!m_db.isOpen() || m_db.engine() != Engine::SQLite)
+        return false;
+    const qint64 pages = m_db.scalar(u"PRAGMA page_count"_s).toLongLong();
+    const qint64 free = m_db.scalar(u"PRAGMA freelist_count"_s).toLongLong();
+    return free > 0 && free * 5 >= pages;
 }
 
 void Maintenance::restore(const ChooseFile &choose)

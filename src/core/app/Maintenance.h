@@ -52,8 +52,13 @@ public:
     // of the old. The steps are reported through progress (20, then 100 on
     // success); finished is called before the closing message.
     void repair(const std::function<void(int)> &progress, const std::function<void()> &finished);
-    // The compaction at the end of the run: silent, and the connection stays closed.
+    // The end of the run: the file is compacted when that pays (worthCompacting),
+    // silently; the connection stays closed either way.
     void compactAtExit();
+    // Whether compacting gains enough to be worth rewriting the file: a fifth of its
+    // pages or more are free. Rewriting a large library at every exit would keep the
+    // librarian waiting for nothing.
+    bool worthCompacting();
 
 private:
     enum class Kind { LocalFile, SharedFile, Server };

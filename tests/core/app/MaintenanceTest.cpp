@@ -238,7 +238,8 @@ TEST_F(SqliteMaintenanceTest, aDamagedIndexIsReportedAtBackupRefusedAtRestoreAnd
     maintenance().repair([](int) {}, [] {});
     ASSERT_EQ(prompt.texts().size(), 1);
     const QString text = prompt.texts().first();
-    EXPECT_TRUE(text.startsWith(u"数据库已损坏，已重建。所有记录都已救出。\n损坏的原文件另存为：\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(u"数据库已损坏，已重建。所有记录都已救出。\n损坏的原文件另存为：\n"_s))
+        << text.toStdString();
     const QString damagedCopy = text.section(u'\n', 2);
     EXPECT_TRUE(QFileInfo(damagedCopy).isFile()) << damagedCopy.toStdString();
     EXPECT_EQ(QFileInfo(damagedCopy).absolutePath(), QFileInfo(databaseFile()).absolutePath());
@@ -299,6 +300,28 @@ TEST_F(SqliteMaintenanceTest, aDamagedPageIsSteppedOverByTheRepair)
     EXPECT_EQ(readers(), QStringList{u"R1"_s});
     // The title search index is built again by the program.
     EXPECT_FALSE(db().scalar(u"select 1 from sqlite_master where name = 'BookInfoText'"_s).isNull());
+}
+
+// The file is rewritten at exit only when a fifth of it or more is free: not after a
+// few changes, but after clearing a large part of the data.
+TEST_F(SqliteMaintenanceTest, theExitCompactsOnlyWhenItPays)
+{
+    EXPECT_FALSE(maintenance().worthCompacting());
+    {
+        Transaction transaction(db());
+        for (int i = 0; i < 3000; ++i)
+            db().exec(u"insert into ReaderInfo (Code, Name, Remarks) values (?, '王五', ?)"_s,
+                      {QString(u"X"_s + QString::number(i)), QString(150, u'备')});
+        transaction.commit();
+    }
+    db().execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    EXPECT_FALSE(maintenance().worthCompacting());
+    db().exec(u"delete from ReaderInfo where Code like 'X%'"_s);
+    db().execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    EXPECT_TRUE(maintenance().worthCompacting());
+    const qint64 before = QFileInfo(databaseFile()).size();
+    maintenance().compactAtExit();
+    EXPECT_LT(QFileInfo(databaseFile()).size(), before / 2);
 }
 
 TEST_F(SqliteMaintenanceTest, theCompactionAtExitLeavesTheConnectionClosed)
