@@ -3,6 +3,7 @@
 #include "Prompt.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,7 @@ const QStringList kLoans{u"BorrowInfo"_s, u"BorrowInfo1"_s};
 void deleteAll(Database &db, const QStringList &tables)
 {
     for (const QString &table : tables)
-        db.exec(u"delete from "_s + table);
+        Schema::deleteAllRows(db, table);
 }
 
 void clearEverything(Database &db, const std::function<void(int)> &progress)

@@ -370,6 +370,20 @@ QStringList titleSearchStatements(const Dialect &dialect)
     return statements;
 }
 
+void deleteAllRows(Database &db, const QString &table)
+{
+    if (db.engine() != Engine::SQLite || !kSearchedTables.contains(table, Qt::CaseInsensitive)) {
+        db.exec(u"delete from "_s + table);
+        return;
+    }
+    const QString index = table + u"Text"_s;
+    db.execDirect(u"DROP TRIGGER IF EXISTS %1_ad"_s.arg(index));
+    db.exec(u"delete from "_s + table);
+    db.execDirect(u"INSERT INTO %1(%1) VALUES ('delete-all')"_s.arg(index));
+    for (const QString &statement : textIndexStatements(table))
+        db.execDirect(statement);
+}
+
 void ensureTitleSearch(Database &db)
 {
     if (db.engine() != Engine::SQLite)

@@ -55,6 +55,9 @@ QStringList createStatements(const Dialect &dialect);
 QStringList titleSearchStatements(const Dialect &dialect);
 // The trigram indexes a library file made before them lacks: made and filled once.
 void ensureTitleSearch(Database &db);
+// Inside the caller's transaction, every row of a table deleted; a table with a
+// trigram index has it emptied at once, not row by row through its trigger.
+void deleteAllRows(Database &db, const QString &table);
 QString indexName(const IndexDef &index);
 // ifMissing: nothing happens when an index of that name exists.
 QString createIndexStatement(const IndexDef &index, bool ifMissing = false);

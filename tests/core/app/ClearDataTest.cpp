@@ -123,6 +123,15 @@ TEST_F(ClearDataTest, clearingEverythingKeepsOperatorsParametersLayoutsAndClasse
     EXPECT_EQ(count(u"TableStructure"_s), layouts);
     EXPECT_EQ(count(u"Type"_s), classes);
     EXPECT_EQ(progress, (QList<int>{0, 20, 40, 60, 100}));
+    // The title search knows none of the copies that went, and finds a copy added after.
+    if (db().engine() == Engine::SQLite) {
+        db().exec(u"insert into BookInfo (Code, Name) values ('N1', '新编红楼梦')"_s);
+        EXPECT_EQ(codes(u"select b.Code from BookInfo b join BookInfoText t on t.rowid = b.Id"
+                        " where BookInfoText match '\"红楼梦\"'"_s),
+                  QStringList{u"N1"_s});
+        EXPECT_EQ(db().scalar(u"select count(*) from sqlite_master where name = 'BookInfoText_ad'"_s).toInt(), 1);
+        EXPECT_NO_THROW(db().exec(u"INSERT INTO BookInfoText(BookInfoText) VALUES ('integrity-check')"_s));
+    }
 }
 
 TEST_F(ClearDataTest, aFailureRollsEverythingBack)
