@@ -14,11 +14,6 @@ namespace tarvo::CatalogueRules {
 
 namespace {
 
-bool exists(Database &db, const QString &select, const QVariantList &params)
-{
-    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
-}
-
 const QStringList kMoneyFields{u"BookPrice"_s, u"AvePrice"_s};
 
 } // namespace
@@ -73,19 +68,19 @@ SqlCondition copyTextContains(Engine engine, const Collection &collection, const
 bool codeTaken(Database &db, const Collection &collection, const QString &code, const QString &exceptCode)
 {
     const QString select = u"select 1 from "_s + collection.items + u" where Code = ?"_s;
-    return exceptCode.isEmpty() ? exists(db, select, {code})
-                                : exists(db, select + u" and Code <> ?"_s, {code, exceptCode});
+    return exceptCode.isEmpty() ? db.exists(select, {code})
+                                : db.exists(select + u" and Code <> ?"_s, {code, exceptCode});
 }
 
 bool onLoan(Database &db, const Collection &collection, const QString &code)
 {
-    return exists(db, u"select 1 from "_s + collection.items + u" where Code = ? and IsOut = '外借'"_s, {code}) ||
-           exists(db, u"select 1 from "_s + collection.loans + u" where Code = ? and State = '未还'"_s, {code});
+    return db.exists(u"select 1 from "_s + collection.items + u" where Code = ? and IsOut = '外借'"_s, {code}) ||
+           db.exists(u"select 1 from "_s + collection.loans + u" where Code = ? and State = '未还'"_s, {code});
 }
 
 bool classExists(Database &db, const QString &sortCode)
 {
-    return !sortCode.isEmpty() && exists(db, u"select 1 from Type where SortCode = ?"_s, {sortCode});
+    return !sortCode.isEmpty() && db.exists(u"select 1 from Type where SortCode = ?"_s, {sortCode});
 }
 
 bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const QString &code,

@@ -62,9 +62,7 @@ int clearDelivered(Database &db, const Collection &collection)
 bool checkCode(Database &db, Prompt &prompt, const Collection &collection, const QString &code)
 {
     const QString c = code.trimmed();
-    if (c.isEmpty() ||
-        db.scalar(u"select 1 from "_s + collection.orders + u" where Code = ?"_s + db.dialect().limitClause(1), {c})
-            .isNull())
+    if (c.isEmpty() || !db.exists(u"select 1 from "_s + collection.orders + u" where Code = ?"_s, {c}))
         return true;
     prompt.info(u"该编号已有重码！请重新录入"_s);
     return false;

@@ -20,7 +20,7 @@ TransferResult transfer(Database &db, Prompt &prompt, qint64 preId, const QStrin
     }
     try {
         Transaction transaction(db);
-        if (!db.scalar(u"select 1 from BookInfo where Code = ?"_s + db.dialect().limitClause(1), {code}).isNull()) {
+        if (db.exists(u"select 1 from BookInfo where Code = ?"_s, {code})) {
             transaction.rollback();
             prompt.message(u"图书编号有重复,请重新录入!"_s);
             return TransferResult::Refused;

@@ -9,15 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::Publishers {
 
-namespace {
-
-bool exists(Database &db, const QString &select, const QVariantList &params)
-{
-    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
-}
-
-} // namespace
-
 SqlCondition quickSearch(const QString &text)
 {
     return SqlCondition().anyOf({SqlCondition().contains(u"Code"_s, text), SqlCondition().equals(u"Isbn"_s, text),
@@ -33,7 +24,7 @@ ListQuery list(const QString &search)
 
 bool CheckDelete(Database &db, Prompt &prompt, const QString &code)
 {
-    if (!exists(db, u"select 1 from BookInfo where Publisher = ?"_s, {code}))
+    if (!db.exists(u"select 1 from BookInfo where Publisher = ?"_s, {code}))
         return true;
     prompt.info(u"该出版社还有图书数据,不能删除!"_s);
     return false;
@@ -44,9 +35,9 @@ bool isbnTaken(Database &db, const QString &isbn, const QString &exceptCode)
     if (isbn.trimmed().isEmpty())
         return false;
     if (exceptCode.isEmpty())
-        return exists(db, u"select 1 from Bookpub where Isbn = ?"_s, {isbn.trimmed()});
-    return exists(db, u"select 1 from Bookpub where Isbn = ? and (Code is null or Code <> ?)"_s,
-                  {isbn.trimmed(), exceptCode});
+        return db.exists(u"select 1 from Bookpub where Isbn = ?"_s, {isbn.trimmed()});
+    return db.exists(u"select 1 from Bookpub where Isbn = ? and (Code is null or Code <> ?)"_s,
+                     {isbn.trimmed(), exceptCode});
 }
 
 bool checkIsbn(Database &db, Prompt &prompt, const QString &isbn, const QString &exceptCode)
@@ -65,7 +56,7 @@ Refusal CheckData(Database &db, Prompt &prompt, const EditRecord &record)
         return Refusal::NoName;
     }
     const bool adding = record.mode() == EditRecord::Mode::Add;
-    if (adding && exists(db, u"select 1 from Bookpub where Code = ?"_s, {code})) {
+    if (adding && db.exists(u"select 1 from Bookpub where Code = ?"_s, {code})) {
         prompt.info(u"该出版社名称已有重复！请重新录入"_s);
         return Refusal::NameTaken;
     }

@@ -67,10 +67,8 @@ void BeforeSave(Database &db, const Collection &collection, const EditRecord &re
 
 void restoreCopy(Database &db, const Collection &collection, const QString &code)
 {
-    const bool lent = !db.scalar(u"select 1 from "_s + collection.loans + u" where Code = ? and State = '未还'"_s +
-                                     db.dialect().limitClause(1),
-                                 {code})
-                           .isNull();
+    const bool lent =
+        db.exists(u"select 1 from "_s + collection.loans + u" where Code = ? and State = '未还'"_s, {code});
     db.exec(u"update "_s + collection.items + u" set IsOut = ? where Code = ?"_s,
             {lent ? QVariant(u"外借"_s) : QVariant(), code});
 }

@@ -35,11 +35,6 @@ QVariant nullDate()
     return QVariant(QMetaType::fromType<QDate>());
 }
 
-bool exists(Database &db, const QString &select, const QVariantList &params)
-{
-    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
-}
-
 } // namespace
 
 BorrowDesk::BorrowDesk(Database &db, Prompt &prompt, const AppState &app, const Collection &collection)
@@ -265,13 +260,13 @@ bool BorrowDesk::AddBorrow(const QString &code)
                                     u" where Code = ? and State = '未还'"_s + m_db.dialect().limitClause(1),
                                 {row.Code});
     if (loan.isEmpty()) {
-        if (exists(m_db,
-                   u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
-                   {row.Code, m_reader.Code}))
+        if (m_db.exists(u"select 1 from "_s + m_collection.loans +
+                            u" where Code = ? and State = '预约' and Rcode <> ?"_s,
+                        {row.Code, m_reader.Code}))
             return refuse(u"此书已经被他人预约,不能借出!"_s);
         // An earlier loan, or the reader's own reservation.
-        if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ?"_s,
-                   {row.Code, m_reader.Code}) &&
+        if (m_db.exists(u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ?"_s,
+                        {row.Code, m_reader.Code}) &&
             m_prompt.question(u"这本书已经借过了,是否再借一次？"_s, u"提示！"_s,
                               Prompt::Button::Ok | Prompt::Button::Cancel, Prompt::Button::Ok) != Prompt::Button::Ok)
             return false;
@@ -489,10 +484,10 @@ QString BorrowDesk::lendRefusal(const QString &code)
         return u"图书"_s + code + u"已经不存在,不能借出!"_s;
     if (item.text(u"IsOut") == u"报废")
         return u"图书"_s + code + u"已经报废,不能借出!"_s;
-    if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '未还'"_s, {code}))
+    if (m_db.exists(u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '未还'"_s, {code}))
         return u"图书"_s + code + u"已经被借出,不能借出!"_s;
-    if (exists(m_db, u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
-               {code, m_reader.Code}))
+    if (m_db.exists(u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
+                    {code, m_reader.Code}))
         return u"图书"_s + code + u"已经被他人预约,不能借出!"_s;
     return {};
 }
@@ -515,9 +510,8 @@ QString BorrowDesk::doneText(const QString &what, int done, int elsewhere) const
 
 bool BorrowDesk::reservedByReader(const QString &code)
 {
-    return exists(m_db,
-                  u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
-                  {code, m_reader.Code});
+    return m_db.exists(u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '预约'"_s,
+                       {code, m_reader.Code});
 }
 
 QString BorrowDesk::limitRefusal(int newLoans)
@@ -552,10 +546,9 @@ QString BorrowDesk::renewConfirmRefusal()
     // reserved its copy, since it was entered. A loan returned meanwhile is not a
     // refusal: it is left out and said as such.
     for (const LoanRow &row : std::as_const(m_rows)) {
-        if (row.State != kRenewal ||
-            !exists(m_db,
-                    u"select 1 from "_s + m_collection.loans + u" where Code = ? and Rcode = ? and State = '未还'"_s,
-                    {row.Code, m_reader.Code}))
+        if (row.State != kRenewal || !m_db.exists(u"select 1 from "_s + m_collection.loans +
+                                                      u" where Code = ? and Rcode = ? and State = '未还'"_s,
+                                                  {row.Code, m_reader.Code}))
             continue;
         if (const QString why = renewalRefusal(row.Code, kRenewReserved); !why.isEmpty())
             return u"图书"_s + row.Code + u"："_s + why;

@@ -239,6 +239,11 @@ qint64 Database::insertReturningId(const QString &sql, const QVariantList &param
     return id;
 }
 
+bool Database::exists(const QString &select, const QVariantList &params)
+{
+    return !scalar(select + dialect().limitClause(1), params).isNull();
+}
+
 qint64 Database::countRows(const QString &select, const QVariantList &params)
 {
     return scalar(u"select count(*) from ("_s + select + u") counted"_s, params).toLongLong();

@@ -48,6 +48,8 @@ public:
     // An INSERT into a table with an Id column; returns the new Id.
     qint64 insertReturningId(const QString &sql, const QVariantList &params = {});
 
+    // Whether a SELECT returns any row; only the first is asked for.
+    bool exists(const QString &select, const QVariantList &params = {});
     // Exact number of rows a SELECT returns, counted by the engine.
     qint64 countRows(const QString &select, const QVariantList &params = {});
     // Rows offset .. offset + count - 1 of a SELECT, for lists too large to hold.

@@ -56,7 +56,7 @@ bool indexExists(Database &db, const QString &name)
     const QString select = db.engine() == Engine::SQLite
                                ? u"select 1 from sqlite_master where type = 'index' and name = ?"_s
                                : u"select 1 from pg_indexes where indexname = lower(?)"_s;
-    return !db.scalar(select, {name}).isNull();
+    return db.exists(select, {name});
 }
 
 } // namespace

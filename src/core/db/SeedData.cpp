@@ -64,8 +64,7 @@ void loadOperator(Database &db)
     db.exec(u"insert into SystemUser (UseCode, UseName, Duty, Passwords) values (?, ?, ?, ?)"_s,
             {u"Admin"_s, u"系统管理员"_s, u"超级用户"_s, QVariant(QMetaType::fromType<QString>())});
     for (int module = 0; module < kModuleCount; ++module)
-        db.exec(u"insert into UserModule (UseCode, ModuleId, IfCheck) values (?, ?, ?)"_s,
-                {u"Admin"_s, module, true});
+        db.exec(u"insert into UserModule (UseCode, ModuleId, IfCheck) values (?, ?, ?)"_s, {u"Admin"_s, module, true});
 }
 
 } // namespace
@@ -74,7 +73,7 @@ void loadClassification(Database &db, const QString &treeText)
 {
     // Keys: top-level classes 0001, 0002, ... under the root "00"; a child's key is
     // its parent's key followed by its own four-digit number.
-    QStringList parents;   // key of the last class seen at each depth
+    QStringList parents;    // key of the last class seen at each depth
     QList<int> counters{0}; // children numbered so far under the current class of each depth
     for (const QString &line : dataLines(treeText)) {
         qsizetype depth = 0;
@@ -86,8 +85,8 @@ void loadClassification(Database &db, const QString &treeText)
         parents.resize(depth);
         counters.resize(depth + 1);
         const QString parentKey = depth == 0 ? u"00"_s : parents.last();
-        const QString key = (depth == 0 ? QString() : parentKey)
-            + QStringLiteral("%1").arg(++counters[depth], 4, 10, QLatin1Char('0'));
+        const QString key =
+            (depth == 0 ? QString() : parentKey) + QStringLiteral("%1").arg(++counters[depth], 4, 10, QLatin1Char('0'));
         db.exec(u"insert into Type (sKey, ParentKey, SortCode, SortName) values (?, ?, ?, ?)"_s,
                 {key, parentKey, fields.at(0), fields.at(1)});
         parents << key;
@@ -111,8 +110,8 @@ void loadTable(Database &db, const QString &table, const QString &tsvText)
             throw DbError(u"no column "_s + name + u" in "_s + table);
         columns << column;
     }
-    const QString sql = u"insert into "_s + def->name + u" ("_s + header.join(u", "_s) + u") values ("_s
-        + placeholders(header.size()) + u')';
+    const QString sql = u"insert into "_s + def->name + u" ("_s + header.join(u", "_s) + u") values ("_s +
+                        placeholders(header.size()) + u')';
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(u'\t');
         if (fields.size() != columns.size())
@@ -131,15 +130,14 @@ void loadLayout(Database &db, const QString &tableCode, const QString &layoutTex
         const QStringList fields = line.split(u'\t', Qt::SkipEmptyParts);
         if (fields.first() == u"modules") {
             for (qsizetype i = 1; i < fields.size(); ++i)
-                db.exec(u"insert into ModuleTable (ModuleCode, TableCode) values (?, ?)"_s,
-                        {fields.at(i), tableCode});
+                db.exec(u"insert into ModuleTable (ModuleCode, TableCode) values (?, ?)"_s, {fields.at(i), tableCode});
             continue;
         }
         bool widthOk = false;
         const int width = fields.size() >= 4 ? fields.at(2).toInt(&widthOk) : 0;
         const bool shown = fields.size() >= 4 && fields.at(3) == u"shown";
-        if (!widthOk || (!shown && fields.at(3) != u"hidden") || fields.size() > 5
-            || (fields.size() == 5 && fields.at(4) != u"key"))
+        if (!widthOk || (!shown && fields.at(3) != u"hidden") || fields.size() > 5 ||
+            (fields.size() == 5 && fields.at(4) != u"key"))
             throw DbError(u"bad layout line in "_s + tableCode + u": "_s + line);
         db.exec(u"insert into TableStructure (TableCode, ColumnsCode, ColumnsName, TableOrder, ColumnsLength,"
                 " IsKey, IsVisible) values (?, ?, ?, ?, ?, ?, ?)"_s,
@@ -152,9 +150,7 @@ void addMissingLayouts(Database &db)
     const QFileInfoList layouts = QDir(u":/layouts"_s).entryInfoList({u"*.layout"_s}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : layouts) {
         const QString tableCode = file.completeBaseName();
-        if (!db.scalar(u"select 1 from TableStructure where TableCode = ?"_s + db.dialect().limitClause(1),
-                       {tableCode})
-                 .isNull())
+        if (db.exists(u"select 1 from TableStructure where TableCode = ?"_s, {tableCode}))
             continue;
         Transaction transaction(db);
         loadLayout(db, tableCode, readResource(file.filePath()));

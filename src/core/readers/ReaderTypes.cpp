@@ -8,15 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::ReaderTypes {
 
-namespace {
-
-bool exists(Database &db, const QString &select, const QVariantList &params)
-{
-    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
-}
-
-} // namespace
-
 ListQuery list()
 {
     return {u"select * from ReaderType"_s, {}, u"Code"_s};
@@ -33,7 +24,7 @@ QStringList codes(Database &db)
 
 bool checkCode(Database &db, Prompt &prompt, const QString &code)
 {
-    if (code.trimmed().isEmpty() || !exists(db, u"select 1 from ReaderType where Code = ?"_s, {code.trimmed()}))
+    if (code.trimmed().isEmpty() || !db.exists(u"select 1 from ReaderType where Code = ?"_s, {code.trimmed()}))
         return true;
     prompt.info(u"该类别已有重码！请重新录入"_s);
     return false;
@@ -54,7 +45,7 @@ Refusal CheckData(Database &db, Prompt &prompt, const EditRecord &record)
 
 bool CheckDelete(Database &db, Prompt &prompt, const QString &code)
 {
-    if (!exists(db, u"select 1 from ReaderInfo where SortCode = ?"_s, {code}))
+    if (!db.exists(u"select 1 from ReaderInfo where SortCode = ?"_s, {code}))
         return true;
     prompt.info(u"该类型还有读者数据,不能删除!"_s);
     return false;

@@ -17,17 +17,12 @@ namespace tarvo::Readers {
 
 namespace {
 
-bool exists(Database &db, const QString &select, const QVariantList &params)
-{
-    return !db.scalar(select + db.dialect().limitClause(1), params).isNull();
-}
-
 // Whether a reader other than exceptCode already has the number.
 bool codeTaken(Database &db, const QString &code, const QString &exceptCode)
 {
     if (exceptCode.isEmpty())
-        return exists(db, u"select 1 from ReaderInfo where Code = ?"_s, {code});
-    return exists(db, u"select 1 from ReaderInfo where Code = ? and Code <> ?"_s, {code, exceptCode});
+        return db.exists(u"select 1 from ReaderInfo where Code = ?"_s, {code});
+    return db.exists(u"select 1 from ReaderInfo where Code = ? and Code <> ?"_s, {code, exceptCode});
 }
 
 // The name, or one of its initials beginning with the text.
@@ -40,9 +35,9 @@ QList<SqlCondition> nameOrInitials(const QString &text)
 // Why the reader cannot go, or nothing.
 QString openLoans(Database &db, const QString &code)
 {
-    if (exists(db, u"select 1 from BorrowInfo where Rcode = ? and State = '未还'"_s, {code}))
+    if (db.exists(u"select 1 from BorrowInfo where Rcode = ? and State = '未还'"_s, {code}))
         return u"该读者还有未还图书,不能删除!"_s;
-    if (exists(db, u"select 1 from BorrowInfo1 where Rcode = ? and State = '未还'"_s, {code}))
+    if (db.exists(u"select 1 from BorrowInfo1 where Rcode = ? and State = '未还'"_s, {code}))
         return u"该读者还有未还期刊,不能删除!"_s;
     return {};
 }
@@ -88,7 +83,7 @@ bool checkCode(Database &db, Prompt &prompt, const QString &code, const QString 
 
 bool checkType(Database &db, Prompt &prompt, const QString &sortCode)
 {
-    if (!sortCode.trimmed().isEmpty() && exists(db, u"select 1 from ReaderType where Code = ?"_s, {sortCode.trimmed()}))
+    if (!sortCode.trimmed().isEmpty() && db.exists(u"select 1 from ReaderType where Code = ?"_s, {sortCode.trimmed()}))
         return true;
     prompt.info(u"无此类别!"_s);
     return false;
