@@ -18,5 +18,9 @@ set_target_properties(Zint::zint PROPERTIES
 # the driver's connection handle.
 find_package(SQLite3 REQUIRED)
 
+# ICU orders Chinese text by pinyin: the SQLite collation registered on every
+# connection is the same ICU collator PostgreSQL's own collation is made from.
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

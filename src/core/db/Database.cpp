@@ -5,12 +5,14 @@
 
 #include "DbError.h"
 #include "PgUri.h"
+#include "PinyinOrder.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +97,8 @@ void Database::openSqlite(OpenMode mode)
     db.setConnectOptions(mode == OpenMode::ReadOnly ? busy + u";QSQLITE_OPEN_READONLY"_s : busy);
     if (!db.open())
         throw DbError(db.lastError().text());
+    // Indexes in pinyin order need the collation before any statement touches them.
+    PinyinOrder::registerOn(db);
     // A file only read is left exactly as it is, journal mode included.
     if (mode == OpenMode::ReadOnly)
         return;
@@ -249,6 +253,14 @@ qint64 Database::countRows(const QString &select, const QVariantList &params)
     return scalar(u"select count(*) from ("_s + select + u") counted"_s, params).toLongLong();
 }
 
+QSqlRecord Database::columns(const QString &select, const QVariantList &params)
+{
+    QSqlQuery &query = run(u"select * from ("_s + select + u") q"_s + dialect().limitClause(0), params);
+    const QSqlRecord record = query.record();
+    query.finish();
+    return record;
+}
+
 ResultSet Database::page(const QString &select, const QVariantList &params, qint64 offset, qint64 count)
 {
     return query(select + dialect().limitClause(count, offset), params);
@@ -280,9 +292,9 @@ void Database::rollback()
     query.exec(u"ROLLBACK"_s);
 }
 
-void *Database::sqliteHandle() const
+void *Database::sqliteHandleOf(const QSqlDatabase &db)
 {
-    const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
+    const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());

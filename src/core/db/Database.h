@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariantList>
 
 namespace tarvo {
@@ -52,6 +53,11 @@ public:
     bool exists(const QString &select, const QVariantList &params = {});
     // Exact number of rows a SELECT returns, counted by the engine.
     qint64 countRows(const QString &select, const QVariantList &params = {});
+    // The columns of a statement's result, with the types the driver gives them.
+    QSqlRecord columns(const QString &select, const QVariantList &params = {});
+
+    // The sqlite3 handle under a Qt SQLite connection (null for any other driver).
+    static void *sqliteHandleOf(const QSqlDatabase &db);
     // Rows offset .. offset + count - 1 of a SELECT, for lists too large to hold.
     ResultSet page(const QString &select, const QVariantList &params, qint64 offset, qint64 count);
 
@@ -91,7 +97,7 @@ private:
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql) const;
     void openSqlite(OpenMode mode);
-    void *sqliteHandle() const;
+    void *sqliteHandle() const { return sqliteHandleOf(QSqlDatabase::database(m_connectionName, false)); }
     void openPostgres();
     void checkLibraryTables();
 

@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include "PinyinOrder.h"
+
 #include "../app/Helpers.h"
 
 #include <QDate>
@@ -58,10 +60,12 @@ QString Dialect::tableOptions() const
 
 QStringList Dialect::databasePreamble() const
 {
-    // Case-insensitive text on PostgreSQL comes from the citext extension.
+    // Case-insensitive text on PostgreSQL comes from the citext extension; the pinyin
+    // order of text is an ICU collation of the database (SQLite's is registered on
+    // every connection instead).
     if (m_engine == Engine::SQLite)
         return {};
-    return {u"CREATE EXTENSION IF NOT EXISTS citext"_s};
+    return {u"CREATE EXTENSION IF NOT EXISTS citext"_s, PinyinOrder::createPostgresCollation()};
 }
 
 QString Dialect::beginTransaction() const

@@ -1,6 +1,7 @@
 #include "ExclusiveSqliteFile.h"
 
 #include "DbError.h"
+#include "PinyinOrder.h"
 #include "SqliteRescue.h"
 #include "SqliteSnapshot.h"
 
@@ -45,6 +46,7 @@ ExclusiveSqliteFile::ExclusiveSqliteFile(const QString &file)
     try {
         if (!db.open())
             throw DbError(db.lastError().text());
+        PinyinOrder::registerOn(db);
         // In exclusive locking mode the lock taken by the first write stays until the
         // connection closes.
         exec(u"PRAGMA locking_mode=EXCLUSIVE"_s);

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Database.h"
+#include "PinyinOrder.h"
 #include "Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -183,6 +184,18 @@ IndexDef index(const QString &table, const QStringList &columns)
     return {table, columns, false, {}};
 }
 
+// A list sorted by a text column reads its pages through this index: the columns'
+// text in pinyin order, the last of them the list's row key.
+IndexDef pinyinIndex(const QString &table, const QStringList &textColumns, const QString &rowKey = {})
+{
+    QStringList columns;
+    for (const QString &column : textColumns)
+        columns << PinyinOrder::collated(column);
+    if (!rowKey.isEmpty())
+        columns << rowKey;
+    return {table, columns, false, {}};
+}
+
 QList<IndexDef> makeIndexes()
 {
     QList<IndexDef> x;
@@ -211,6 +224,16 @@ QList<IndexDef> makeIndexes()
     }
     for (const QString &column : {u"Code"_s, u"Name"_s, u"Py"_s, u"Wb"_s, u"Wbh"_s, u"SortCode"_s, u"Department"_s})
         x << index(u"ReaderInfo"_s, {column});
+    // The columns a librarian sorts the catalogues and the readers by, in list order.
+    for (const QString &table : {u"BookInfo"_s, u"MagzInfo"_s}) {
+        for (const QString &column :
+             {u"Code"_s, u"Name"_s, u"Publisher"_s, u"Writer"_s, u"SortCode"_s, u"BookIsbn"_s, u"BookPosi"_s})
+            x << pinyinIndex(table, {column}, u"Id"_s);
+        x << index(table, {u"BookPrice"_s, u"Id"_s});
+    }
+    x << pinyinIndex(u"ReaderInfo"_s, {u"Code"_s});
+    for (const QString &column : {u"Name"_s, u"Department"_s, u"SortCode"_s})
+        x << pinyinIndex(u"ReaderInfo"_s, {column, u"Code"_s});
     x << index(u"ReaderType"_s, {u"Code"_s});
     // A class key names one class, however many desks add classes at once.
     x << IndexDef{u"Type"_s, {u"sKey"_s}, true, {}};
@@ -308,9 +331,27 @@ const TableDef *table(QStringView name)
     return nullptr;
 }
 
+bool isDateColumn(QStringView name)
+{
+    bool date = false;
+    for (const TableDef &t : tables()) {
+        if (const ColumnDef *c = t.column(name)) {
+            if (c->type != ColumnType::Date)
+                return false;
+            date = true;
+        }
+    }
+    return date;
+}
+
 QString indexName(const IndexDef &index)
 {
-    return (index.unique ? u"ux_"_s : u"ix_"_s) + index.table + u'_' + index.columns.join(u'_') +
+    // A column in pinyin order is named by the column alone, the index by px_.
+    QStringList columns;
+    for (const QString &column : index.columns)
+        columns << column.section(u' ', 0, 0);
+    const bool pinyin = columns != index.columns;
+    return (index.unique ? u"ux_"_s : (pinyin ? u"px_"_s : u"ix_"_s)) + index.table + u'_' + columns.join(u'_') +
            (index.where.isEmpty() ? QString() : u"_open"_s);
 }
 

@@ -45,6 +45,8 @@ const QList<TableDef> &tables();
 const QList<IndexDef> &indexes();
 const QList<ViewDef> &views();
 const TableDef *table(QStringView name);
+// A column that holds a date wherever it appears (SQLite stores dates as ISO text).
+bool isDateColumn(QStringView name);
 
 // CREATE statements for every table, index and view, in order, for one engine.
 QStringList createStatements(const Dialect &dialect);

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Dialect.h"
+#include "PinyinOrder.h"
 #include "Schema.h"
 #include "Transaction.h"
 
@@ -73,6 +74,10 @@ const QList<AddedColumn> &addedColumns()
 void addMissing(Database &db)
 {
     const QStringList present = db.tables();
+    // A database made before text was ordered by pinyin lacks the collation its
+    // indexes now use.
+    if (db.engine() == Engine::PostgreSQL && !db.exists(u"select 1 from pg_collation where collname = 'pinyin'"_s))
+        db.execDirect(PinyinOrder::createPostgresCollation());
     for (const TableDef &table : tables()) {
         if (present.contains(table.name, Qt::CaseInsensitive) && lacksColumns(db, table))
             addColumns(db, table);

@@ -1,6 +1,7 @@
 #include "SqliteRescue.h"
 
 #include "DbError.h"
+#include "PinyinOrder.h"
 #include "SqliteSnapshot.h"
 
 #include <QAtomicInt>
@@ -93,6 +94,8 @@ public:
             QSqlDatabase::removeDatabase(m_name);
             throw DbError(text);
         }
+        // The indexes in pinyin order are rebuilt with the collation they were made with.
+        PinyinOrder::registerOn(db);
     }
     ~OwnConnection()
     {

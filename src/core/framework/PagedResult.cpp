@@ -2,8 +2,11 @@
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/PinyinOrder.h"
+#include "core/db/Schema.h"
 
-#include <QAtomicInt>
+#include <QSqlField>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +15,12 @@ namespace tarvo {
 namespace {
 constexpr int kPagesKept = 12;
 
-QString nextSortTableName()
+QString placeholders(qsizetype n)
 {
-    static QAtomicInt counter;
-    return u"tarvo_sorted_"_s + QString::number(counter.fetchAndAddRelaxed(1) + 1);
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << u"?"_s;
+    return marks.join(u", "_s);
 }
 } // namespace
 
@@ -26,19 +31,17 @@ PagedResult::PagedResult(Database &db, QString select, QVariantList params, QStr
     , m_order(std::move(order))
     , m_rowKey(std::move(rowKey))
 {
-    m_fields =
-        m_db.query(u"select * from ("_s + m_select + u") q"_s + m_db.dialect().limitClause(0), m_params).fieldNames();
+    const QSqlRecord record = m_db.columns(m_select, m_params);
+    for (int i = 0; i < record.count(); ++i) {
+        m_fields << record.fieldName(i);
+        // Dates are text in SQLite: they sort as they are, through their own indexes.
+        m_pinyinFields << (record.field(i).metaType().id() == QMetaType::QString &&
+                           !Schema::isDateColumn(record.fieldName(i)));
+    }
     requery();
 }
 
-PagedResult::~PagedResult()
-{
-    try {
-        dropSortTable();
-    } catch (const DbError &) {
-        // The connection is going away; its temporary tables go with it.
-    }
-}
+PagedResult::~PagedResult() = default;
 
 int PagedResult::fieldIndex(const QString &field) const
 {
@@ -49,13 +52,199 @@ int PagedResult::fieldIndex(const QString &field) const
     return -1;
 }
 
-QString PagedResult::orderedSelect() const
+QString PagedResult::sortExpression(int column) const
 {
-    const QString order = m_sortOrder.isEmpty() ? m_order : m_sortOrder;
-    return u"select * from ("_s + m_select + u") q"_s + (order.isEmpty() ? QString() : u" order by "_s + order);
+    const QString field = u"q."_s + m_fields.at(column);
+    return m_pinyinFields.at(column) ? PinyinOrder::collated(field) : field;
 }
 
-const QList<QVariantList> &PagedResult::page(qsizetype index) const
+void PagedResult::planSegments()
+{
+    m_segments.clear();
+    const int keyColumn = m_rowKey.isEmpty() ? -1 : fieldIndex(m_rowKey);
+    if (keyColumn < 0)
+        return;
+    int sortColumn = -1;
+    bool descending = m_sortDescending;
+    if (!m_sortField.isEmpty()) {
+        sortColumn = fieldIndex(m_sortField);
+    } else {
+        // The statement's own order is read by key when it is one field, the row key
+        // following or not.
+        QStringList parts = m_order.split(u',', Qt::SkipEmptyParts);
+        for (QString &part : parts)
+            part = part.simplified();
+        if (!parts.isEmpty() && fieldIndex(parts.last()) == keyColumn)
+            parts.removeLast();
+        if (parts.size() > 1)
+            return;
+        descending = false;
+        if (parts.size() == 1) {
+            const QStringList words = parts.first().split(u' ');
+            sortColumn = fieldIndex(words.first());
+            if (sortColumn < 0 || words.size() > 2)
+                return;
+            descending = words.size() == 2 && words.at(1).compare(u"desc", Qt::CaseInsensitive) == 0;
+        }
+    }
+    const Segment byKey{{}, {keyColumn}, {sortExpression(keyColumn)}, descending};
+    if (sortColumn < 0 || sortColumn == keyColumn) {
+        m_segments << byKey;
+        return;
+    }
+    const QString field = u"q."_s + m_fields.at(sortColumn);
+    Segment empty = byKey;
+    empty.where = field + u" is null"_s;
+    const Segment set{field + u" is not null"_s,
+                      {sortColumn, keyColumn},
+                      {sortExpression(sortColumn), sortExpression(keyColumn)},
+                      descending};
+    m_segments = descending ? QList<Segment>{set, empty} : QList<Segment>{empty, set};
+}
+
+void PagedResult::countRows()
+{
+    m_count = m_db.countRows(m_select, m_params);
+    // Of two segments, one holds the rows with the sort field empty.
+    qsizetype empty = 0;
+    if (m_segments.size() == 2 && m_count > 0) {
+        const QString where = m_segments.first().where.endsWith(u" is null"_s) ? m_segments.first().where
+                                                                                : m_segments.last().where;
+        empty = m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where, m_params).toLongLong();
+    }
+    qsizetype start = 0;
+    for (Segment &segment : m_segments) {
+        const bool emptyRows = m_segments.size() == 2 && segment.where.endsWith(u" is null"_s);
+        segment.count = m_segments.size() == 1 ? m_count : (emptyRows ? empty : m_count - empty);
+        segment.start = start;
+        start += segment.count;
+    }
+}
+
+QString PagedResult::keyOrder(const Segment &segment, bool reversed) const
+{
+    const QString direction = segment.descending != reversed ? u" desc"_s : u" asc"_s;
+    QStringList terms;
+    for (const QString &expression : segment.keyExpressions)
+        terms << expression + direction;
+    return terms.join(u", "_s);
+}
+
+QVariantList PagedResult::keyOf(const Segment &segment, const QVariantList &row) const
+{
+    QVariantList key;
+    for (int column : segment.keyColumns)
+        key << row.at(column);
+    return key;
+}
+
+std::optional<QVariantList> PagedResult::knownKey(const Segment &segment, qsizetype local) const
+{
+    if (local < 0 || local >= segment.count)
+        return std::nullopt;
+    const auto it = m_keysAt.constFind(segment.start + local);
+    return it == m_keysAt.cend() ? std::nullopt : std::optional<QVariantList>(*it);
+}
+
+void PagedResult::remember(const Segment &segment, qsizetype local, const QVariantList &row) const
+{
+    m_keysAt.insert(segment.start + local, keyOf(segment, row));
+}
+
+PagedResult::Rows PagedResult::rowsOf(const QString &sql, const QVariantList &params) const
+{
+    const ResultSet rs = m_db.query(sql, params);
+    Rows rows;
+    rows.reserve(rs.count());
+    for (qsizetype r = 0; r < rs.count(); ++r) {
+        QVariantList row;
+        row.reserve(m_fields.size());
+        for (int c = 0; c < m_fields.size(); ++c)
+            row << rs.at(r, c);
+        rows << std::move(row);
+    }
+    return rows;
+}
+
+PagedResult::Rows PagedResult::readFromKey(const Segment &segment, const QVariantList *key, const QString &comparison,
+                                           qsizetype n, bool backward, qsizetype offset) const
+{
+    QStringList conditions;
+    if (!segment.where.isEmpty())
+        conditions << segment.where;
+    QVariantList params = m_params;
+    if (key) {
+        conditions << u"("_s + segment.keyExpressions.join(u", "_s) + u") "_s + comparison + u" ("_s +
+                          placeholders(key->size()) + u")"_s;
+        params += *key;
+    }
+    const QString sql = u"select * from ("_s + m_select + u") q"_s +
+                        (conditions.isEmpty() ? QString() : u" where "_s + conditions.join(u" and "_s)) +
+                        u" order by "_s + keyOrder(segment, backward) + m_db.dialect().limitClause(n, offset);
+    Rows rows = rowsOf(sql, params);
+    if (backward)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+PagedResult::Rows PagedResult::readSegment(const Segment &segment, qsizetype from, qsizetype to) const
+{
+    // In the segment's order a later row has a greater key (a smaller one, descending).
+    const QString after = segment.descending ? u"<"_s : u">"_s;
+    const QString before = segment.descending ? u">"_s : u"<"_s;
+    const qsizetype n = to - from;
+    Rows rows;
+    if (from == 0) {
+        rows = readFromKey(segment, nullptr, {}, n, false);
+    } else if (const auto previous = knownKey(segment, from - 1)) {
+        rows = readFromKey(segment, &*previous, after, n, false);
+    } else if (to == segment.count) {
+        rows = readFromKey(segment, nullptr, {}, n, true);
+    } else if (const auto next = knownKey(segment, to)) {
+        rows = readFromKey(segment, &*next, before, n, true);
+    } else {
+        qsizetype anchor = from + 1;
+        while (anchor < to && !knownKey(segment, anchor))
+            ++anchor;
+        if (anchor < to) {
+            // A located row within the page: the rows before it and from it on.
+            const QVariantList key = *knownKey(segment, anchor);
+            rows = readFromKey(segment, &key, before, anchor - from, true) +
+                   readFromKey(segment, &key, after + u'=', to - anchor, false);
+        } else if (from <= segment.count - to) {
+            // Nothing read nearby: skip rows in the index from the nearer end.
+            rows = readFromKey(segment, nullptr, {}, n, false, from);
+        } else {
+            rows = readFromKey(segment, nullptr, {}, n, true, segment.count - to);
+        }
+    }
+    if (!rows.isEmpty()) {
+        remember(segment, from, rows.first());
+        remember(segment, from + rows.size() - 1, rows.last());
+    }
+    return rows;
+}
+
+QString PagedResult::unkeyedOrder() const
+{
+    QStringList order;
+    if (!m_sortField.isEmpty())
+        order << sortExpression(fieldIndex(m_sortField)) + (m_sortDescending ? u" desc"_s : u" asc"_s);
+    for (const QString &part : m_order.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ');
+        const int column = fieldIndex(words.first());
+        order << (column < 0 ? part.simplified() : sortExpression(column) + u' ' + words.mid(1).join(u' '));
+    }
+    return order.isEmpty() ? QString() : u" order by "_s + order.join(u", "_s);
+}
+
+PagedResult::Rows PagedResult::readUnkeyed(qsizetype from, qsizetype n) const
+{
+    return rowsOf(u"select * from ("_s + m_select + u") q"_s + unkeyedOrder() + m_db.dialect().limitClause(n, from),
+                  m_params);
+}
+
+const PagedResult::Rows &PagedResult::page(qsizetype index) const
 {
     auto it = m_pages.find(index);
     if (it != m_pages.end()) {
@@ -65,24 +254,18 @@ const QList<QVariantList> &PagedResult::page(qsizetype index) const
     }
     if (m_recentPages.size() >= kPagesKept)
         m_pages.remove(m_recentPages.takeFirst());
-    ResultSet rs;
-    ensureSortTable();
-    if (!m_sortTable.isEmpty()) {
-        // Positions in the sort table are 1-based and dense: a page is a range of them.
-        rs = m_db.query(u"select q.* from "_s + m_sortTable + u" s join ("_s + m_select + u") q on q."_s + m_rowKey +
-                            u" = s.k where s.pos > ? and s.pos <= ? order by s.pos"_s,
-                        m_params + QVariantList{index * kPageSize, (index + 1) * kPageSize});
+    const qsizetype from = index * kPageSize;
+    const qsizetype to = std::min<qsizetype>(m_count, from + kPageSize);
+    Rows rows;
+    if (!keyed()) {
+        rows = readUnkeyed(from, to - from);
     } else {
-        rs = m_db.page(orderedSelect(), m_params, index * kPageSize, kPageSize);
-    }
-    QList<QVariantList> rows;
-    rows.reserve(rs.count());
-    for (qsizetype r = 0; r < rs.count(); ++r) {
-        QVariantList row;
-        row.reserve(m_fields.size());
-        for (int c = 0; c < m_fields.size(); ++c)
-            row << rs.at(r, c);
-        rows << std::move(row);
+        for (const Segment &segment : m_segments) {
+            const qsizetype first = std::max(from, segment.start);
+            const qsizetype last = std::min(to, segment.start + segment.count);
+            if (first < last)
+                rows += readSegment(segment, first - segment.start, last - segment.start);
+        }
     }
     m_recentPages.append(index);
     return *m_pages.insert(index, std::move(rows));
@@ -92,7 +275,7 @@ QVariant PagedResult::value(qsizetype row, int column) const
 {
     if (row < 0 || row >= m_count || column < 0 || column >= m_fields.size())
         return {};
-    const QList<QVariantList> &rows = page(row / kPageSize);
+    const Rows &rows = page(row / kPageSize);
     const qsizetype offset = row % kPageSize;
     return offset < rows.size() ? rows.at(offset).at(column) : QVariant();
 }
@@ -102,51 +285,19 @@ QVariant PagedResult::value(qsizetype row, const QString &field) const
     return value(row, fieldIndex(field));
 }
 
-void PagedResult::dropSortTable()
-{
-    if (m_sortTable.isEmpty())
-        return;
-    const QString table = m_sortTable;
-    m_sortTable.clear();
-    // A table of an earlier connection went with it.
-    if (m_sortGeneration == m_db.generation())
-        m_db.execDirect(u"DROP TABLE IF EXISTS "_s + table);
-}
-
-void PagedResult::fillSortTable() const
-{
-    m_sortTable = nextSortTableName();
-    m_sortGeneration = m_db.generation();
-    m_db.execDirect(m_db.dialect().createSortTable(m_sortTable));
-    m_db.exec(u"insert into "_s + m_sortTable + u" (pos, k) select row_number() over (order by "_s + m_sortOrder +
-                  u"), q."_s + m_rowKey + u" from ("_s + m_select + u") q"_s,
-              m_params);
-}
-
-void PagedResult::ensureSortTable() const
-{
-    if (!m_sortTable.isEmpty() && m_sortGeneration != m_db.generation())
-        fillSortTable();
-}
-
 void PagedResult::sortBy(const QString &field, bool descending)
 {
     if (fieldIndex(field) < 0)
         throw DbError(u"字段不存在: "_s + field);
-    const QString direction = descending ? u" desc"_s : u" asc"_s;
-    // With a row key only the keys are sorted, into a temporary table of the
-    // connection: far cheaper than sorting whole rows again for every page.
-    // Equal values keep the statement's own order (or the row key's) among themselves.
-    if (!m_rowKey.isEmpty())
-        m_sortOrder = u"q."_s + field + direction + u", q."_s + m_rowKey;
-    else
-        m_sortOrder = field + direction + (m_order.isEmpty() ? QString() : u", "_s + m_order);
+    m_sortField = field;
+    m_sortDescending = descending;
     requery();
 }
 
 void PagedResult::clearSort()
 {
-    m_sortOrder.clear();
+    m_sortField.clear();
+    m_sortDescending = false;
     requery();
 }
 
@@ -154,15 +305,10 @@ void PagedResult::requery()
 {
     m_pages.clear();
     m_recentPages.clear();
-    dropSortTable();
-    if (!m_sortOrder.isEmpty() && !m_rowKey.isEmpty()) {
-        fillSortTable();
-        m_count = m_db.scalar(u"select count(*) from "_s + m_sortTable).toLongLong();
-    } else {
-        // A result shorter than a page is read whole at once: its rows are its count.
-        const qsizetype firstPage = page(0).size();
-        m_count = firstPage < kPageSize ? firstPage : m_db.countRows(m_select, m_params);
-    }
+    m_keysAt.clear();
+    m_sums.clear();
+    planSegments();
+    countRows();
 }
 
 double PagedResult::sum(const QString &field) const
@@ -170,22 +316,27 @@ double PagedResult::sum(const QString &field) const
     const int column = fieldIndex(field);
     if (column < 0)
         throw DbError(u"字段不存在: "_s + field);
-    // A result held whole is summed where it is.
-    if (m_count < kPageSize) {
-        double total = 0;
+    if (const auto it = m_sums.constFind(m_fields.at(column)); it != m_sums.cend())
+        return *it;
+    double total = 0;
+    // A result within one page is summed where it is.
+    if (m_count <= kPageSize) {
         for (const QVariantList &row : page(0))
             total += row.at(column).toDouble();
-        return total;
+    } else {
+        total = m_db.scalar(u"select sum(q."_s + m_fields.at(column) + u") from ("_s + m_select + u") q"_s, m_params)
+                    .toDouble();
     }
-    return m_db.scalar(u"select sum(q."_s + field + u") from ("_s + m_select + u") q"_s, m_params).toDouble();
+    m_sums.insert(m_fields.at(column), total);
+    return total;
 }
 
 qsizetype PagedResult::locate(const QString &field, const QVariant &value)
 {
-    if (fieldIndex(field) < 0 || value.isNull())
+    const int column = fieldIndex(field);
+    if (column < 0 || value.isNull())
         return -1;
     // Look in the pages read already before asking the engine.
-    const int column = fieldIndex(field);
     const QString wanted = value.toString();
     for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
         for (qsizetype r = 0; r < it->size(); ++r) {
@@ -193,19 +344,37 @@ qsizetype PagedResult::locate(const QString &field, const QVariant &value)
                 return it.key() * kPageSize + r;
         }
     }
-    QString sql;
-    ensureSortTable();
-    if (!m_sortTable.isEmpty()) {
-        sql = u"select min(s.pos) - 1 from "_s + m_sortTable + u" s join ("_s + m_select + u") q on q."_s + m_rowKey +
-              u" = s.k where q."_s + field + u" = ?"_s;
-    } else {
-        const QString order = m_sortOrder.isEmpty() ? m_order : m_sortOrder;
-        sql = u"select min(n) - 1 from (select row_number() over ("_s +
-              (order.isEmpty() ? QString() : u"order by "_s + order) + u") as n, q."_s + field + u" as f from ("_s +
-              m_select + u") q) numbered where f = ?"_s;
+    const QString match = u"q."_s + m_fields.at(column) + u" = ?"_s;
+    if (!keyed()) {
+        const QVariant position =
+            m_db.scalar(u"select min(n) - 1 from (select row_number() over ("_s + unkeyedOrder().trimmed() +
+                            u") as n, q.* from ("_s + m_select + u") q) q where "_s + match,
+                        m_params + QVariantList{value});
+        return position.isNull() ? -1 : position.toLongLong();
     }
-    const QVariant position = m_db.scalar(sql, m_params + QVariantList{value});
-    return position.isNull() ? -1 : position.toLongLong();
+    // The first matching row in list order; its position is the rows before its key.
+    for (const Segment &segment : m_segments) {
+        const QString where = segment.where.isEmpty() ? QString() : segment.where + u" and "_s;
+        const Rows found = rowsOf(u"select * from ("_s + m_select + u") q where "_s + where + match + u" order by "_s +
+                                      keyOrder(segment, false) + m_db.dialect().limitClause(1),
+                                  m_params + QVariantList{value});
+        if (found.isEmpty())
+            continue;
+        const QVariantList key = keyOf(segment, found.first());
+        const QString before = segment.descending ? u">"_s : u"<"_s;
+        const qsizetype local =
+            m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where + u"("_s +
+                            segment.keyExpressions.join(u", "_s) + u") "_s + before + u" ("_s +
+                            placeholders(key.size()) + u")"_s,
+                        m_params + key)
+                .toLongLong();
+        // A row added since the count (by another desk) is past the end: not in this list.
+        if (local >= segment.count)
+            return -1;
+        remember(segment, local, found.first());
+        return segment.start + local;
+    }
+    return -1;
 }
 
 } // namespace tarvo

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace tarvo {
 
 class Database;
@@ -15,11 +17,16 @@ class Database;
 // A SELECT too large to hold in memory, as a list window shows it: the engine
 // counts it and sorts it, and rows are read a page at a time as they come into
 // view, so opening and scrolling a million rows stay fast and memory stays flat.
+//
+// With a row key (a unique, never empty column such as "Id") the rows are read by
+// key: a page continues from the last row of its neighbour through an index in the
+// list's order, so no page costs more than reading it, whatever the sort. Text is
+// in pinyin order. Empty values come first in ascending order, last in descending.
 class PagedResult : public GridRows
 {
 public:
-    // select: the statement without ORDER BY; order: its own order ("Id", "Code desc");
-    // rowKey: a unique integer column of the rows ("Id"), which makes re-sorting cheap.
+    // select: the statement without ORDER BY; order: its own order ("Id", "Code",
+    // "ReturnDate, Id"); rowKey: the unique key of its rows, or none.
     PagedResult(Database &db, QString select, QVariantList params, QString order, QString rowKey = {});
     ~PagedResult() override;
     PagedResult(const PagedResult &) = delete;
@@ -31,13 +38,14 @@ public:
     int fieldIndex(const QString &field) const;
     QVariant value(qsizetype row, const QString &field) const;
 
-    // Orders the rows by a field; the order and position of equal rows stay stable.
+    // Orders the rows by a field; equal values keep the order of their row keys
+    // (reversed when descending).
     void sortBy(const QString &field, bool descending);
     // The statement's own order again.
     void clearSort();
     // Counts, sorts and reads the rows again (after a change), in the current order.
     void requery();
-    // The sum of a field over all rows, for a grid's footer.
+    // The sum of a field over all rows, for a grid's footer; kept until the next requery.
     double sum(const QString &field) const;
     // The position of the first row whose field equals the value without regard to
     // case, or -1.
@@ -46,28 +54,57 @@ public:
     static constexpr int kPageSize = 256;
 
 private:
-    const QList<QVariantList> &page(qsizetype index) const;
-    // The statement in its current order, when no sort table holds the order.
-    QString orderedSelect() const;
-    void dropSortTable();
-    // The sort table lives in the connection: made again when the connection was
-    // reopened (a repair, a restore) since it was made.
-    void ensureSortTable() const;
-    void fillSortTable() const;
+    // A run of rows in one order, read by key: with a sort field, its rows with the
+    // field empty and those with it set are two segments.
+    struct Segment
+    {
+        QString where;
+        QList<int> keyColumns;
+        QStringList keyExpressions;
+        bool descending = false;
+        qsizetype start = 0;
+        qsizetype count = 0;
+    };
+    using Rows = QList<QVariantList>;
+
+    bool keyed() const { return !m_segments.isEmpty(); }
+    void planSegments();
+    void countRows();
+    QString keyOrder(const Segment &segment, bool reversed) const;
+    QString sortExpression(int column) const;
+    QVariantList keyOf(const Segment &segment, const QVariantList &row) const;
+    std::optional<QVariantList> knownKey(const Segment &segment, qsizetype local) const;
+    void remember(const Segment &segment, qsizetype local, const QVariantList &row) const;
+
+    // Rows [from, to) of a segment, counted within it.
+    Rows readSegment(const Segment &segment, qsizetype from, qsizetype to) const;
+    // Up to n rows next to a key (or from the segment's end), in the segment's order.
+    Rows readFromKey(const Segment &segment, const QVariantList *key, const QString &comparison, qsizetype n,
+                     bool backward, qsizetype offset = 0) const;
+    // Without a row key: the statement's rows in " order by …", skipped by offset.
+    QString unkeyedOrder() const;
+    Rows readUnkeyed(qsizetype from, qsizetype n) const;
+    Rows rowsOf(const QString &sql, const QVariantList &params) const;
+    const Rows &page(qsizetype index) const;
 
     Database &m_db;
     QString m_select;
     QVariantList m_params;
     QString m_order;
     QString m_rowKey;
-    mutable QString m_sortTable;
-    mutable int m_sortGeneration = 0;
-    QString m_sortOrder;
     QStringList m_fields;
+    QList<bool> m_pinyinFields;
+
+    QString m_sortField;
+    bool m_sortDescending = false;
+    QList<Segment> m_segments;
     qsizetype m_count = 0;
 
-    mutable QHash<qsizetype, QList<QVariantList>> m_pages;
+    mutable QHash<qsizetype, Rows> m_pages;
     mutable QList<qsizetype> m_recentPages;
+    // The keys of rows read or located so far, by position: where the next read starts.
+    mutable QHash<qsizetype, QVariantList> m_keysAt;
+    mutable QHash<QString, double> m_sums;
 };
 
 } // namespace tarvo
