@@ -7,10 +7,9 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/FailureReason.h"
+#include "core/db/PinyinOrder.h"
 #include "core/db/Transaction.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -190,9 +189,8 @@ void BorrowDesk::loadRows()
 void BorrowDesk::sortRows()
 {
     // "State DESC" in Chinese order: reservations and pending work above the loans held.
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const LoanRow &a, const LoanRow &b) { return collator.compare(a.State, b.State) > 0; });
+                     [](const LoanRow &a, const LoanRow &b) { return PinyinOrder::compare(a.State, b.State) > 0; });
 }
 
 int BorrowDesk::findRow(const QString &code) const

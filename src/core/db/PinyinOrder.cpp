@@ -34,23 +34,16 @@ Collator openCollator()
     return collator;
 }
 
-int byteOrder(QByteArrayView a, QByteArrayView b)
-{
-    const int common = a.isEmpty() || b.isEmpty() ? 0 : std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
-    if (common != 0)
-        return common;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-// Text the collator holds equal (case only) is ordered by its bytes, as a deterministic
-// PostgreSQL collation does, so that both engines give one order.
 int compareUtf8(const UCollator *collator, const char *a, int aLength, const char *b, int bLength)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult result = ucol_strcollUTF8(collator, a, aLength, b, bLength, &status);
-    if (U_SUCCESS(status) && result != UCOL_EQUAL)
-        return result == UCOL_LESS ? -1 : 1;
-    return byteOrder(QByteArrayView(a, aLength), QByteArrayView(b, bLength));
+    if (U_FAILURE(status)) {
+        // Not text ICU can read: by its bytes, so the order stays a total one.
+        const int common = std::memcmp(a, b, size_t(std::min(aLength, bLength)));
+        return common != 0 ? common : aLength - bLength;
+    }
+    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
 int sqliteCompare(void *collator, int aLength, const void *a, int bLength, const void *b)
@@ -78,9 +71,7 @@ int compare(QStringView a, QStringView b)
     const UCollationResult result =
         ucol_strcoll(collator.get(), reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
                      reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
-    if (result != UCOL_EQUAL)
-        return result == UCOL_LESS ? -1 : 1;
-    return byteOrder(a.toUtf8(), b.toUtf8());
+    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
 void registerOn(const QSqlDatabase &db)

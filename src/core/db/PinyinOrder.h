@@ -8,7 +8,9 @@ class QSqlDatabase;
 namespace tarvo {
 
 // The order a Chinese reader expects of text: digits, then Latin letters, then Chinese
-// by pinyin; numbers within text by value ("A9" before "A10"); letter case ignored.
+// by pinyin; numbers within text by value ("A9" before "A10"); letter case ignored
+// (text differing only in case is equal, as PostgreSQL's citext holds it: a list
+// orders such rows by its row key).
 // Both engines sort by the same ICU collator, named "pinyin" in SQL: a collation
 // registered on every SQLite connection, an ICU collation made in PostgreSQL.
 namespace PinyinOrder {

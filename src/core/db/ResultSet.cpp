@@ -3,9 +3,8 @@
 #include "../app/Helpers.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PinyinOrder.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -31,8 +30,9 @@ bool isNumeric(const QVariant &v)
     }
 }
 
-// Nulls first, numbers by value, everything else as text in Chinese order.
-int compareValues(const QVariant &a, const QVariant &b, const QCollator &collator)
+// Nulls first, numbers by value, everything else as text in pinyin order (as the
+// engines sort it).
+int compareValues(const QVariant &a, const QVariant &b)
 {
     const bool aNull = a.isNull(), bNull = b.isNull();
     if (aNull || bNull)
@@ -45,7 +45,7 @@ int compareValues(const QVariant &a, const QVariant &b, const QCollator &collato
         const QDate x = a.toDate(), y = b.toDate();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    return collator.compare(a.toString(), b.toString());
+    return PinyinOrder::compare(a.toString(), b.toString());
 }
 
 QString asText(const QVariant &v)
@@ -175,12 +175,9 @@ void ResultSet::sort(const QString &fieldList)
             throw DbError(u"字段不存在: "_s + words.first());
         keys.append({column, words.size() > 1 && words.at(1).compare(u"desc", Qt::CaseInsensitive) == 0});
     }
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVariantList &a, const QVariantList &b) {
         for (const Key &key : keys) {
-            const int c = compareValues(a.at(key.column), b.at(key.column), collator);
+            const int c = compareValues(a.at(key.column), b.at(key.column));
             if (c != 0)
                 return key.descending ? c > 0 : c < 0;
         }

@@ -117,3 +117,112 @@ TEST_F(PagedResultTest, aSortedListSurvivesAReopenedConnection)
 }
 
 } // namespace
+
+// Read by key, a sorted list must give exactly the order of the whole result sorted
+// in memory (empty values first, text in pinyin order, equal values by Id), whatever
+// order its pages are read in.
+class KeyedPagingTest : public PagedResultTest
+{
+protected:
+    void SetUp() override
+    {
+        PagedResultTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Many equal values, empty ones, Latin and Chinese.
+        db().exec(u"update BookInfo set Publisher = case Id % 5 when 0 then null when 1 then '人民文学出版社'"
+                  " when 2 then 'Oxford' when 3 then '北京出版社' else '中华书局' end"_s);
+    }
+
+    QList<qint64> expectedIds(const QString &field, bool descending)
+    {
+        ResultSet all = db().query(u"select Id, "_s + field + u" from BookInfo"_s);
+        all.sort(field + u", Id"_s);
+        QList<qint64> ids;
+        for (all.first(); !all.eof(); all.next())
+            ids << all.integer(u"Id");
+        if (descending)
+            std::reverse(ids.begin(), ids.end());
+        return ids;
+    }
+
+    static QList<qint64> idsReadAt(const PagedResult &rows, const QList<qsizetype> &positions)
+    {
+        QList<qint64> ids(rows.count());
+        for (qsizetype p : positions)
+            ids[p] = rows.value(p, u"Id"_s).toLongLong();
+        return ids;
+    }
+};
+
+TEST_F(KeyedPagingTest, anySortReadsTheSameRowsInAnyPageOrder)
+{
+    const qsizetype n = kRows;
+    QList<qsizetype> forward, backward, scattered;
+    for (qsizetype p = 0; p < n; ++p) {
+        forward << p;
+        backward << n - 1 - p;
+    }
+    // Far from anything read (skipped by count from either end), next to a page read
+    // before or after, and a page between two read ones.
+    scattered << n / 2 << n - 1 << 0 << n / 2 + 300 << 300 << n / 2 - 200;
+    scattered += forward;
+    const QList<std::pair<QString, bool>> sorts{{u"Publisher"_s, false}, {u"Publisher"_s, true}, {u"Name"_s, false},
+                                                {u"Name"_s, true},       {u"BookPrice"_s, false}, {u"Code"_s, true},
+                                                {u"Id"_s, true}};
+    for (const auto &[field, descending] : sorts) {
+        const QList<qint64> expected = expectedIds(field, descending);
+        for (const QList<qsizetype> &pattern : {forward, backward, scattered}) {
+            SCOPED_TRACE(QString(field + (descending ? u" desc "_s : u" asc "_s) + QString::number(pattern.first()))
+                             .toStdString());
+            PagedResult books(db(), u"select * from BookInfo"_s, {}, u"Id"_s, u"Id"_s);
+            books.sortBy(field, descending);
+            ASSERT_EQ(books.count(), n);
+            EXPECT_EQ(idsReadAt(books, pattern), expected);
+        }
+    }
+}
+
+// Rows added or removed by another desk between two pages: the next page goes on
+// from the last row shown, with nothing shown twice or left out.
+TEST_F(KeyedPagingTest, aPageAfterAChangeGoesOnFromTheLastRowShown)
+{
+    PagedResult books(db(), u"select * from BookInfo"_s, {}, u"Id"_s, u"Id"_s);
+    books.sortBy(u"Publisher"_s, false);
+    const qint64 lastShown = books.value(PagedResult::kPageSize - 1, u"Id"_s).toLongLong();
+    const qint64 firstOfNext = expectedIds(u"Publisher"_s, false).at(PagedResult::kPageSize);
+    db().exec(u"delete from BookInfo where Id = ?"_s, {firstOfNext});
+    db().exec(u"insert into BookInfo (Code, Publisher) values ('NEW1', null), ('NEW2', '北京出版社')"_s);
+
+    const QList<qint64> now = expectedIds(u"Publisher"_s, false);
+    const qsizetype after = now.indexOf(lastShown) + 1;
+    EXPECT_EQ(books.value(PagedResult::kPageSize, u"Id"_s).toLongLong(), now.at(after));
+    EXPECT_EQ(books.value(PagedResult::kPageSize + 1, u"Id"_s).toLongLong(), now.at(after + 1));
+}
+
+// After a save the list is read again and the cursor put on the saved row: its
+// position is its place in the sorted list, and the rows around it are its neighbours.
+TEST_F(KeyedPagingTest, aSavedRowIsLocatedAtItsPlaceInTheSortedList)
+{
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        PagedResult books(db(), u"select * from BookInfo"_s, {}, u"Id"_s, u"Id"_s);
+        books.sortBy(u"Publisher"_s, descending);
+        books.value(0, 0);
+        const qint64 saved = db().insertReturningId(
+            u"insert into BookInfo (Code, Publisher) values (?, '北京出版社')"_s, {u"SAVED%1"_s.arg(descending)});
+        const qint64 emptied = expectedIds(u"Publisher"_s, false).at(kRows / 2);
+        db().exec(u"update BookInfo set Publisher = null where Id = ?"_s, {emptied});
+        books.requery();
+
+        const QList<qint64> now = expectedIds(u"Publisher"_s, descending);
+        for (const qint64 id : {saved, emptied}) {
+            const qsizetype row = books.locate(u"Id"_s, id);
+            ASSERT_EQ(row, now.indexOf(id));
+            EXPECT_EQ(books.value(row, u"Id"_s).toLongLong(), id);
+            EXPECT_EQ(books.value(row - 1, u"Id"_s).toLongLong(), now.at(row - 1));
+            EXPECT_EQ(books.value(row + 1, u"Id"_s).toLongLong(), now.at(row + 1));
+        }
+        EXPECT_EQ(books.locate(u"Code"_s, u"saved%1"_s.arg(descending)), now.indexOf(saved));
+    }
+}
