@@ -24,7 +24,7 @@ void BM_OpenOverdueList(benchmark::State &state)
                                    .toDate()
                                    .addDays(1);
     for (auto _ : state) {
-        const OverdueList::Query q = OverdueList::overdue(collection, businessDate);
+        const ListQuery q = OverdueList::overdue(collection, businessDate);
         PagedResult list(db, q.select, q.params, q.order, q.rowKey);
         benchmark::DoNotOptimize(list.value(0, 0));
         state.counters["rows"] = double(list.count());

@@ -94,7 +94,7 @@ protected:
             return;
         Panel2->setText(u"读者类别"_s);
         DataTable = u"ReaderType"_s;
-        OpenData(u"select * from ReaderType"_s, {}, u"Code"_s);
+        OpenData({u"select * from ReaderType"_s, {}, u"Code"_s, {}});
     }
     void BtAddClick() override
     {

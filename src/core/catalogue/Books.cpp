@@ -29,7 +29,7 @@ SqlCondition isbnContains(const QString &typed)
 
 ListQuery list(BookTable table, const SqlCondition &condition)
 {
-    return {u"select * from "_s + tableName(table) + condition.whereClause(), condition.params(), u"Id"_s};
+    return {u"select * from "_s + tableName(table) + condition.whereClause(), condition.params(), u"Id"_s, u"Id"_s};
 }
 
 SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrName, const QString &sortCode)

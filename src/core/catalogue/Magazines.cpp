@@ -18,7 +18,7 @@ const QString &kItems = Collection::magazines().items;
 
 ListQuery list(const SqlCondition &condition)
 {
-    return {u"select * from "_s + kItems + condition.whereClause(), condition.params(), u"Code"_s};
+    return {u"select * from "_s + kItems + condition.whereClause(), condition.params(), u"Code"_s, u"Id"_s};
 }
 
 SqlCondition quickSearch(Engine engine, const QString &codeOrName, const QString &sortCode)

@@ -14,7 +14,7 @@ namespace tarvo::Orders {
 
 ListQuery list(const Collection &collection, const SqlCondition &condition)
 {
-    return {u"select * from "_s + collection.orders + condition.whereClause(), condition.params(), u"Code"_s};
+    return {u"select * from "_s + collection.orders + condition.whereClause(), condition.params(), u"Code"_s, {}};
 }
 
 SqlCondition quickSearch(const Collection &collection, const QString &typed)

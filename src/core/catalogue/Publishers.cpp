@@ -19,7 +19,7 @@ SqlCondition quickSearch(const QString &text)
 ListQuery list(const QString &search)
 {
     const SqlCondition condition = quickSearch(search.trimmed());
-    return {u"select * from Bookpub"_s + condition.whereClause(), condition.params(), u"Isbn"_s};
+    return {u"select * from Bookpub"_s + condition.whereClause(), condition.params(), u"Isbn"_s, {}};
 }
 
 bool CheckDelete(Database &db, Prompt &prompt, const QString &code)

@@ -13,7 +13,7 @@ namespace tarvo::Rejects {
 
 ListQuery list(const Collection &collection, const SqlCondition &condition)
 {
-    return {u"select * from "_s + collection.rejectList + condition.whereClause(), condition.params(), u"Code"_s};
+    return {u"select * from "_s + collection.rejectList + condition.whereClause(), condition.params(), u"Code"_s, {}};
 }
 
 SqlCondition quickSearch(const QString &code, const QString &reader)

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::OverdueList {
 
-Query overdue(const Collection &collection, const QDate &businessDate)
+ListQuery overdue(const Collection &collection, const QDate &businessDate)
 {
     // The fields of QryBorrow/QryBorrow1, but names read per row: counting a long
     // list then walks the (State, ReturnDate) index alone instead of the joins.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/framework/ListQuery.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -12,18 +14,9 @@ struct Collection;
 // business date, the same days that make a return late at the desk.
 namespace OverdueList {
 
-// A statement for a paged list: select (without order), its values, its order and row key.
-struct Query
-{
-    QString select;
-    QVariantList params;
-    QString order;
-    QString rowKey;
-};
-
 // Fields: Id, Code, BName, Rcode, RName, State, BorrowDate, ReturnDate, and the
 // collection's issue columns (magazines: Orderyear, PeriodNo); earliest due date first.
-Query overdue(const Collection &collection, const QDate &businessDate);
+ListQuery overdue(const Collection &collection, const QDate &businessDate);
 
 } // namespace OverdueList
 } // namespace tarvo

@@ -15,13 +15,6 @@ namespace tarvo {
 namespace {
 constexpr int kPagesKept = 12;
 
-QString placeholders(qsizetype n)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks << u"?"_s;
-    return marks.join(u", "_s);
-}
 } // namespace
 
 PagedResult::PagedResult(Database &db, QString select, QVariantList params, QString order, QString rowKey)
@@ -87,7 +80,7 @@ void PagedResult::planSegments()
             descending = words.size() == 2 && words.at(1).compare(u"desc", Qt::CaseInsensitive) == 0;
         }
     }
-    const Segment byKey{{}, {keyColumn}, {sortExpression(keyColumn)}, descending};
+    const Segment byKey{{}, {keyColumn}, descending};
     if (sortColumn < 0 || sortColumn == keyColumn) {
         m_segments << byKey;
         return;
@@ -95,10 +88,7 @@ void PagedResult::planSegments()
     const QString field = u"q."_s + m_fields.at(sortColumn);
     Segment empty = byKey;
     empty.where = field + u" is null"_s;
-    const Segment set{field + u" is not null"_s,
-                      {sortColumn, keyColumn},
-                      {sortExpression(sortColumn), sortExpression(keyColumn)},
-                      descending};
+    const Segment set{field + u" is not null"_s, {sortColumn, keyColumn}, descending};
     m_segments = descending ? QList<Segment>{set, empty} : QList<Segment>{empty, set};
 }
 
@@ -125,9 +115,21 @@ QString PagedResult::keyOrder(const Segment &segment, bool reversed) const
 {
     const QString direction = segment.descending != reversed ? u" desc"_s : u" asc"_s;
     QStringList terms;
-    for (const QString &expression : segment.keyExpressions)
-        terms << expression + direction;
+    for (int column : segment.keyColumns)
+        terms << sortExpression(column) + direction;
     return terms.join(u", "_s);
+}
+
+QString PagedResult::keyComparison(const Segment &segment, const QString &comparison) const
+{
+    // The collation goes with the values: SQLite reads a range of an index only for
+    // a row of plain columns on the left.
+    QStringList columns, values;
+    for (int column : segment.keyColumns) {
+        columns << u"q."_s + m_fields.at(column);
+        values << (m_pinyinFields.at(column) ? PinyinOrder::collated(u"?"_s) : u"?"_s);
+    }
+    return u"("_s + columns.join(u", "_s) + u") "_s + comparison + u" ("_s + values.join(u", "_s) + u')';
 }
 
 QVariantList PagedResult::keyOf(const Segment &segment, const QVariantList &row) const
@@ -174,8 +176,7 @@ PagedResult::Rows PagedResult::readFromKey(const Segment &segment, const QVarian
         conditions << segment.where;
     QVariantList params = m_params;
     if (key) {
-        conditions << u"("_s + segment.keyExpressions.join(u", "_s) + u") "_s + comparison + u" ("_s +
-                          placeholders(key->size()) + u")"_s;
+        conditions << keyComparison(segment, comparison);
         params += *key;
     }
     const QString sql = u"select * from ("_s + m_select + u") q"_s +
@@ -363,9 +364,8 @@ qsizetype PagedResult::locate(const QString &field, const QVariant &value)
         const QVariantList key = keyOf(segment, found.first());
         const QString before = segment.descending ? u">"_s : u"<"_s;
         const qsizetype local =
-            m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where + u"("_s +
-                            segment.keyExpressions.join(u", "_s) + u") "_s + before + u" ("_s +
-                            placeholders(key.size()) + u")"_s,
+            m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where +
+                            keyComparison(segment, before),
                         m_params + key)
                 .toLongLong();
         // A row added since the count (by another desk) is past the end: not in this list.

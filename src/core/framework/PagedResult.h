@@ -60,7 +60,6 @@ private:
     {
         QString where;
         QList<int> keyColumns;
-        QStringList keyExpressions;
         bool descending = false;
         qsizetype start = 0;
         qsizetype count = 0;
@@ -71,6 +70,8 @@ private:
     void planSegments();
     void countRows();
     QString keyOrder(const Segment &segment, bool reversed) const;
+    // "(key columns) comparison (their values)", for the values bound after it.
+    QString keyComparison(const Segment &segment, const QString &comparison) const;
     QString sortExpression(int column) const;
     QVariantList keyOf(const Segment &segment, const QVariantList &row) const;
     std::optional<QVariantList> knownKey(const Segment &segment, qsizetype local) const;

@@ -10,7 +10,7 @@ namespace tarvo::ReaderTypes {
 
 ListQuery list()
 {
-    return {u"select * from ReaderType"_s, {}, u"Code"_s};
+    return {u"select * from ReaderType"_s, {}, u"Code"_s, {}};
 }
 
 QStringList codes(Database &db)

@@ -46,7 +46,7 @@ QString openLoans(Database &db, const QString &code)
 
 ListQuery list(const SqlCondition &condition)
 {
-    return {u"select * from ReaderInfo"_s + condition.whereClause(), condition.params(), u"Code"_s};
+    return {u"select * from ReaderInfo"_s + condition.whereClause(), condition.params(), u"Code"_s, u"Code"_s};
 }
 
 SqlCondition quickSearch(const QString &text)

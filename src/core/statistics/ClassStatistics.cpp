@@ -83,7 +83,7 @@ ListQuery levelOf(const ByClass &byClass, const Level &level)
                 u", a.sKey as ClassKey from Type a left join (select "_s + prefix + u" as sKey, "_s +
                 inner.join(u", "_s) + u" from ("_s + keyed(byClass) + u") k"_s + below + u" group by "_s + prefix +
                 u") g on g.sKey = a.sKey where a.ParentKey = ?"_s,
-            params, u"ClassKey"_s};
+            params, u"ClassKey"_s, {}};
 }
 
 OnClass onClass(Database &db, const ByClass &byClass, const QString &key)

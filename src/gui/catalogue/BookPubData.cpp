@@ -56,7 +56,7 @@ void TFrmBookPubData::InitForm()
 void TFrmBookPubData::Search()
 {
     const ListQuery query = Publishers::list(EditFind->text());
-    OpenData(query.select, query.params, query.order);
+    OpenData(query);
 }
 
 bool TFrmBookPubData::CheckDelete()

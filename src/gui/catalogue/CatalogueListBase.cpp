@@ -110,7 +110,7 @@ void TFrmCatalogueListBase::InitForm()
 void TFrmCatalogueListBase::Open(const SqlCondition &condition)
 {
     const ListQuery query = Rows(condition);
-    OpenData(query.select, query.params, query.order, u"Id"_s);
+    OpenData(query);
     m_listCondition = condition;
     ShowTotals();
 }

@@ -71,7 +71,7 @@ void TFrmOrderData::InitForm()
 void TFrmOrderData::Open(const SqlCondition &condition)
 {
     const ListQuery query = Orders::list(m_collection, condition);
-    OpenData(query.select, query.params, query.order);
+    OpenData(query);
 }
 
 void TFrmOrderData::BtFindClick()

@@ -80,7 +80,7 @@ void TFrmRejectData::InitForm()
 void TFrmRejectData::Search()
 {
     const ListQuery query = Rejects::list(m_collection, Rejects::quickSearch(EditCode->text(), EditReader->text()));
-    OpenData(query.select, query.params, query.order);
+    OpenData(query);
 }
 
 void TFrmRejectData::BeforeDelete()

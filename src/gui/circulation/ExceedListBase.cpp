@@ -56,7 +56,7 @@ void TFrmExceedListBase::InitForm()
     paint(this, QColor(242, 228, 185));
     DBGridEh1->setHeaderColour(QColor(255, 216, 134));
     Guarded(prompt(), [this] {
-        const OverdueList::Query q = OverdueList::overdue(m_collection, state().BusinessDate);
+        const ListQuery q = OverdueList::overdue(m_collection, state().BusinessDate);
         AdoqDest = std::make_unique<PagedResult>(db(), q.select, q.params, q.order, q.rowKey);
         DBGridEh1->setRows(AdoqDest.get(), AdoqDest->fieldNames());
         DBGridEh1->setColumns(CirculationColumns(db(), objectName(), AdoqDest->fieldNames()));

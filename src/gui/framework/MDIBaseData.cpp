@@ -145,11 +145,10 @@ void TMDIBaseData::LoadColumns()
     SortField.clear();
 }
 
-void TMDIBaseData::OpenData(const QString &select, const QVariantList &params, const QString &order,
-                            const QString &rowKey)
+void TMDIBaseData::OpenData(const ListQuery &query)
 {
     try {
-        auto rows = std::make_unique<PagedResult>(db(), select, params, order, rowKey);
+        auto rows = std::make_unique<PagedResult>(db(), query.select, query.params, query.order, query.rowKey);
         DBGrid1->setRows(rows.get(), rows->fieldNames());
         ADOqData = std::move(rows);
         // New rows come in the statement's own order: no column is marked sorted.

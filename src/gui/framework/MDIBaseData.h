@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseD.h"
+#include "core/framework/ListQuery.h"
 
 #include <memory>
 
@@ -51,9 +52,8 @@ protected:
     virtual void BeforeDelete() {}
 
     // Opens the listed rows: a statement without ORDER BY, its own order, and the
-    // row key that makes sorting cheap.
-    void OpenData(const QString &select, const QVariantList &params, const QString &order,
-                  const QString &rowKey = QString());
+    // row key that lets a large list be read and sorted page by page.
+    void OpenData(const ListQuery &query);
     // Reads the rows again and returns to the row whose field holds the value.
     void Requery(const QString &field = QString(), const QVariant &value = QVariant());
     // The value of a field in the current row.

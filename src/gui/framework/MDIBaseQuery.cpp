@@ -161,7 +161,7 @@ void TMDIBaseQuery::LoadColumns()
 
 void TMDIBaseQuery::OpenQuery(const QString &select, const SqlCondition &condition, const QString &order)
 {
-    OpenQuery(ListQuery{select + condition.whereClause(), condition.params(), order});
+    OpenQuery(ListQuery{select + condition.whereClause(), condition.params(), order, {}});
 }
 
 void TMDIBaseQuery::OpenQuery(const ListQuery &query)

@@ -86,7 +86,7 @@ void TFrmReaderData::InitForm()
 void TFrmReaderData::Open(const SqlCondition &condition)
 {
     const ListQuery query = Readers::list(condition);
-    OpenData(query.select, query.params, query.order);
+    OpenData(query);
     ShowCount();
 }
 

@@ -30,7 +30,7 @@ void TFrmReaderTypeData::InitForm()
         return;
     Panel2->setText(u"读者类别"_s);
     const ListQuery query = ReaderTypes::list();
-    OpenData(query.select, {}, query.order);
+    OpenData(query);
     ReportFile = u"ReadertypeData.rmf"_s;
     HelpTopic = u"tszl.htm"_s;
 }

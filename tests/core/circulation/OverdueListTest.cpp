@@ -34,7 +34,7 @@ protected:
     }
     QStringList listed(const QDate &businessDate)
     {
-        const OverdueList::Query q = OverdueList::overdue(collection(), businessDate);
+        const ListQuery q = OverdueList::overdue(collection(), businessDate);
         PagedResult rows(db(), q.select, q.params, q.order, q.rowKey);
         QStringList out;
         for (qsizetype r = 0; r < rows.count(); ++r)
@@ -57,7 +57,7 @@ TEST_P(OverdueListTest, DueBeforeTheBusinessDateIsListedDueOnItIsNot)
 
 TEST_P(OverdueListTest, MagazinesCarryTheirIssue)
 {
-    const OverdueList::Query q = OverdueList::overdue(collection(), QDate(2024, 3, 5));
+    const ListQuery q = OverdueList::overdue(collection(), QDate(2024, 3, 5));
     PagedResult rows(db(), q.select, q.params, q.order, q.rowKey);
     EXPECT_EQ(rows.fieldIndex(u"PeriodNo"_s) >= 0, !collection().isBooks());
 }
