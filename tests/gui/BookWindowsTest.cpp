@@ -73,7 +73,7 @@ private slots:
         auto *code = list.findChild<QLineEdit *>(u"Editcode"_s);
         auto *sort = list.findChild<QLineEdit *>(u"EditSort"_s);
         QCOMPARE(qty->text(), u"3"_s);
-        QCOMPARE(sum->text(), u"62.75"_s);
+        QTRY_COMPARE(sum->text(), u"62.75"_s);
 
         code->setFocus();
         code->setText(u"ls"_s); // not the start of an initials code
@@ -82,7 +82,7 @@ private slots:
         code->setText(u"sjls"_s);
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(qty->text(), u"1"_s);
-        QCOMPARE(sum->text(), u"30"_s);
+        QTRY_COMPARE(sum->text(), u"30"_s);
 
         // The class box empties the other box and searches alone.
         sort->setFocus();

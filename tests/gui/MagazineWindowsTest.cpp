@@ -99,14 +99,14 @@ private slots:
         auto *qty = box(list, u"EditQty"_s);
         auto *sum = box(list, u"EditSum"_s);
         QCOMPARE(qty->text(), u"4"_s);
-        QCOMPARE(sum->text(), u"28.25"_s);
+        QTRY_COMPARE(sum->text(), u"28.25"_s);
 
         auto *code = box(list, u"Editcode"_s);
         code->setFocus();
         code->setText(u"dz"_s);
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(listedCodes(list), (QStringList{u"Q0001"_s, u"Q0003"_s}));
-        QCOMPARE(sum->text(), u"17"_s);
+        QTRY_COMPARE(sum->text(), u"17"_s);
         code->setText(u"G21/40"_s);
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(listedCodes(list), QStringList{u"Q0004"_s});

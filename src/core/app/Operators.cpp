@@ -4,6 +4,7 @@
 #include "PasswordHash.h"
 #include "Prompt.h"
 #include "core/db/Database.h"
+#include "core/db/PinyinOrder.h"
 #include "core/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ QString Operators::adminCode()
 
 QStringList Operators::codes()
 {
-    ResultSet rows = m_db.query(u"select UseCode from SystemUser order by UseCode"_s);
+    ResultSet rows = m_db.query(u"select UseCode from SystemUser order by "_s + PinyinOrder::collated(u"UseCode"_s));
     QStringList result;
     for (rows.first(); !rows.eof(); rows.next())
         result << rows.text(u"UseCode");
@@ -47,7 +48,8 @@ QString Operators::nameOf(const QString &code)
 
 ResultSet Operators::list()
 {
-    return m_db.query(u"select UseCode, UseName, Duty from SystemUser order by UseCode"_s);
+    return m_db.query(u"select UseCode, UseName, Duty from SystemUser order by "_s +
+                      PinyinOrder::collated(u"UseCode"_s));
 }
 
 OperatorRecord Operators::find(const QString &code)

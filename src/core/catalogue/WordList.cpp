@@ -4,6 +4,7 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/FailureReason.h"
+#include "core/db/PinyinOrder.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
@@ -27,7 +28,8 @@ QStringList WordList::words(Database &db, const QString &table)
     if (!def || !def->column(u"Code"_s))
         return {};
     QStringList words;
-    const ResultSet rs = db.query(u"select Code from "_s + def->name + u" where Code is not null order by Code"_s);
+    const ResultSet rs = db.query(u"select Code from "_s + def->name + u" where Code is not null order by "_s +
+                                  PinyinOrder::collated(u"Code"_s));
     for (qsizetype r = 0; r < rs.count(); ++r)
         words << rs.at(r, 0).toString();
     return words;
@@ -43,8 +45,8 @@ bool WordList::open(const QString &table)
     for (const ColumnDef &column : def->columns)
         fields << column.name;
     QList<QVariantList> rows;
-    const ResultSet rs =
-        m_db.query(u"select "_s + fields.join(u", "_s) + u" from "_s + def->name + u" order by Code"_s);
+    const ResultSet rs = m_db.query(u"select "_s + fields.join(u", "_s) + u" from "_s + def->name + u" order by "_s +
+                                    PinyinOrder::collated(u"Code"_s));
     for (qsizetype r = 0; r < rs.count(); ++r) {
         QVariantList row;
         for (int c = 0; c < fields.size(); ++c)

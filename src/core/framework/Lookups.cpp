@@ -2,6 +2,7 @@
 
 #include "core/catalogue/CatalogueRules.h"
 #include "core/catalogue/Collection.h"
+#include "core/db/PinyinOrder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +25,9 @@ GridColumn centred(const QString &field, const QString &title, int width)
 // A name, or the pinyin, wubi or stroke initials stored beside it.
 SqlCondition nameOrInitials(const QString &prefix, const QString &text)
 {
-    return SqlCondition().anyOf({SqlCondition().contains(prefix + u"Name"_s, text),
-                                 SqlCondition().beginsWith(prefix + u"Py"_s, text),
-                                 SqlCondition().beginsWith(prefix + u"Wb"_s, text),
-                                 SqlCondition().beginsWith(prefix + u"Wbh"_s, text)});
+    return SqlCondition().anyOf(
+        {SqlCondition().contains(prefix + u"Name"_s, text), SqlCondition().beginsWith(prefix + u"Py"_s, text),
+         SqlCondition().beginsWith(prefix + u"Wb"_s, text), SqlCondition().beginsWith(prefix + u"Wbh"_s, text)});
 }
 
 } // namespace
@@ -48,8 +48,8 @@ LookupDefinition reader()
     d.caption = u"选择读者"_s;
     d.select = u"select * from ReaderInfo"_s;
     d.order = u"Code"_s;
-    d.columns = {column(u"Code"_s, u"读者编号"_s, 80),      column(u"Name"_s, u"读者姓名"_s, 80),
-                 column(u"TelDay"_s, u"电话(日)"_s, 90),    column(u"HandTel"_s, u"手机"_s, 100),
+    d.columns = {column(u"Code"_s, u"读者编号"_s, 80),     column(u"Name"_s, u"读者姓名"_s, 80),
+                 column(u"TelDay"_s, u"电话(日)"_s, 90),   column(u"HandTel"_s, u"手机"_s, 100),
                  column(u"TelNight"_s, u"电话(夜)"_s, 90), column(u"Department"_s, u"部门"_s, 90)};
     d.modes = {
         {u"按编码查找"_s, u"Code"_s, [](const QString &t) { return SqlCondition().beginsWith(u"Code"_s, t); }},
@@ -70,10 +70,9 @@ LookupDefinition publisher()
     d.top = 30;
     d.columns = {column(u"Code"_s, u"出版社"_s, 220), column(u"Isbn"_s, u"ISBN"_s, 110)};
     d.modes = {{u"按名称查找"_s, u"Code"_s, [](const QString &t) {
-                    return SqlCondition().anyOf({SqlCondition().contains(u"Code"_s, t),
-                                                 SqlCondition().contains(u"Py"_s, t),
-                                                 SqlCondition().contains(u"Wb"_s, t),
-                                                 SqlCondition().contains(u"Wbh"_s, t)});
+                    return SqlCondition().anyOf(
+                        {SqlCondition().contains(u"Code"_s, t), SqlCondition().contains(u"Py"_s, t),
+                         SqlCondition().contains(u"Wb"_s, t), SqlCondition().contains(u"Wbh"_s, t)});
                 }}};
     d.canAdd = true;
     return d;

@@ -2,6 +2,7 @@
 
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
+#include "core/db/PinyinOrder.h"
 #include "core/framework/EditRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -16,7 +17,8 @@ ListQuery list()
 QStringList codes(Database &db)
 {
     QStringList names;
-    const ResultSet rs = db.query(u"select Code from ReaderType where Code is not null order by Code"_s);
+    const ResultSet rs =
+        db.query(u"select Code from ReaderType where Code is not null order by "_s + PinyinOrder::collated(u"Code"_s));
     for (qsizetype r = 0; r < rs.count(); ++r)
         names << rs.at(r, 0).toString();
     return names;
@@ -67,7 +69,7 @@ LookupDefinition lookup()
     LookupDefinition d;
     d.caption = u"选择读者类别"_s;
     d.select = u"select * from ReaderType"_s;
-    d.order = u"Code"_s;
+    d.order = PinyinOrder::collated(u"Code"_s);
     d.columns = {{u"Code"_s, u"类别"_s, 300, ValueKind::Text, false}};
     d.canAdd = true;
     return d;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -119,9 +120,16 @@ void TFrmCatalogueListBase::ShowTotals()
 {
     const PagedResult *rows = data();
     EditQty->setText(QString::number(rows ? rows->count() : 0));
-    // As many decimals as the total needs.
-    EditSum->setText(
-        QLocale::c().toString(rows ? rows->sum(u"BookPrice"_s) : 0.0, 'f', 4).remove(QRegularExpression(u"\\.?0+$"_s)));
+    // The price total reads every row listed: it follows once the first page is on
+    // screen, and never holds it up.
+    EditSum->clear();
+    QTimer::singleShot(0, this, [this] {
+        const PagedResult *rows = data();
+        // As many decimals as the total needs.
+        EditSum->setText(QLocale::c()
+                             .toString(rows ? rows->sum(u"BookPrice"_s) : 0.0, 'f', 4)
+                             .remove(QRegularExpression(u"\\.?0+$"_s)));
+    });
 }
 
 void TFrmCatalogueListBase::SbtFindClick()

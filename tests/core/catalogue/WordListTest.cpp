@@ -1,5 +1,6 @@
 #include "core/catalogue/WordList.h"
 #include "core/db/Database.h"
+#include "core/db/PinyinOrder.h"
 #include "support/Printers.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDatabase.h"
@@ -30,7 +31,7 @@ protected:
     QStringList stored()
     {
         QStringList out;
-        for (ResultSet rs = db().query(u"select Code from Booksupplier order by Code"_s); !rs.eof(); rs.next())
+        for (ResultSet rs = db().query(u"select Code from Booksupplier order by "_s + PinyinOrder::collated(u"Code"_s)); !rs.eof(); rs.next())
             out << rs.text(u"Code");
         return out;
     }
@@ -49,7 +50,8 @@ protected:
 TEST_F(WordListTest, listsAWordTableInCodeOrder)
 {
     EXPECT_EQ(words->fields(), QStringList{u"Code"_s});
-    EXPECT_EQ(shown(), stored());
+    // Words in pinyin order, not in the order stored.
+    EXPECT_EQ(shown(), (QStringList{u"当当网"_s, u"京东图书"_s, u"新华书店"_s}));
     EXPECT_EQ(words->current(), 0);
     EXPECT_EQ(words->maxLength(u"code"_s), 100);
     EXPECT_FALSE(words->open(u"NoSuchTable"_s));

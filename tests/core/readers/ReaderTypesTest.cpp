@@ -106,8 +106,9 @@ TEST_F(ReaderTypesTest, TheLookupListsEveryTypeAndOffersToAddOne)
     QStringList listed;
     for (ResultSet rs = lookup.open(); !rs.eof(); rs.next())
         listed << rs.text(u"Code");
+    // In pinyin order, as the drop-downs list them.
+    EXPECT_EQ(listed, (QStringList{u"教师"_s, u"临时读者"_s, u"学生"_s, u"职工"_s}));
     EXPECT_EQ(listed, ReaderTypes::codes(db()));
-    EXPECT_EQ(listed.size(), 4);
 }
 
 } // namespace
