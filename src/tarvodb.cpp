@@ -1,6 +1,8 @@
 // tarvodb: the library database from the command line.
 
 #include "core/app/DemoLibrary.h"
+#include "core/app/Maintenance.h"
+#include "core/app/Prompt.h"
 #include "core/catalogue/ClassImport.h"
 #include "core/catalogue/Collection.h"
 #include "core/catalogue/MarcImport.h"
@@ -28,6 +30,7 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
                       "       tarvodb demo PATH\n"
                       "       tarvodb class-import PATH FILE\n"
+                      "       tarvodb backup PATH FILE\n"
                       "       tarvodb query PATH NAME [--class C] [--state S] [--from DATE] [--to DATE]\n"
                       "                     [--out FILE.xlsx]\n"
                       "\n"
@@ -49,6 +52,11 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              name; UTF-8 or GBK text) into the library database PATH; each class\n"
                       "              goes under the class whose number begins it, classes already there\n"
                       "              are kept.\n"
+                      "  backup PATH FILE\n"
+                      "              copy the library database file PATH to FILE (replaced when it exists)\n"
+                      "              as the 数据备份 command does, while other desks may go on working.\n"
+                      "              A database that fails its integrity check is still copied, and the\n"
+                      "              command fails.\n"
                       "  query PATH NAME\n"
                       "              print a statistics table of the library database PATH, tab-separated,\n"
                       "              or write it to an .xlsx workbook with --out. NAME is one of\n"
@@ -128,6 +136,32 @@ int classImport(const QString &path, const QString &file)
         std::fprintf(stderr, "not read: %s\n", qPrintable(line));
     std::printf("%d classes added, %d already there\n", result.added, result.kept);
     return 0;
+}
+
+// Says on the console what the windows would show; the command line itself is the
+// operator's yes to every question.
+class ConsolePrompt : public tarvo::Prompt
+{
+protected:
+    void showInfo(const QString &text) override { std::printf("%s\n", qPrintable(text)); }
+    Button ask(const QString &, const QString &, Buttons buttons, Button) override
+    {
+        return buttons.testFlag(Button::Yes) ? Button::Yes : Button::Ok;
+    }
+    void showError(const QString &text) override { std::fprintf(stderr, "tarvodb: %s\n", qPrintable(text)); }
+    void showMessage(const QString &text) override { std::printf("%s\n", qPrintable(text)); }
+};
+
+int backup(const QString &path, const QString &file)
+{
+    tarvo::Database db;
+    db.open(targetOf(path));
+    ConsolePrompt prompt;
+    tarvo::Maintenance maintenance(db, prompt, QCoreApplication::applicationDirPath());
+    const QString copy = QDir::current().absoluteFilePath(file);
+    const bool written = maintenance.backup([&copy](const QString &, const QString &) { return copy; },
+                                            QDate::currentDate());
+    return written ? 0 : 1;
 }
 
 // The statistics tarvodb query can print, by the names of their menu commands.
@@ -230,6 +264,8 @@ int main(int argc, char *argv[])
             return marcImport(args);
         if (args.size() == 3 && args.at(0) == u"class-import")
             return classImport(args.at(1), args.at(2));
+        if (args.size() == 3 && args.at(0) == u"backup")
+            return backup(args.at(1), args.at(2));
         if (!args.isEmpty() && args.at(0) == u"query")
             return query(args);
     } catch (const tarvo::DbError &e) {

@@ -29,11 +29,14 @@ bool askOkCancel(Prompt &prompt, const QString &text)
 }
 
 // What integrity_check finds wrong in the database the connection has open
-// (unique indexes included); empty when it is sound.
-QStringList integrityProblems(Database &db)
+// (unique indexes included); empty when it is sound. The quick check sees damage
+// to the file's structure but does not hold every index against its rows.
+enum class Check { Full, Quick };
+QStringList integrityProblems(Database &db, Check depth = Check::Full)
 {
     try {
-        const ResultSet check = db.query(u"PRAGMA integrity_check"_s);
+        const ResultSet check =
+            db.query(depth == Check::Full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s);
         QStringList problems;
         for (qsizetype row = 0; row < check.count(); ++row)
             problems << check.at(row, 0).toString();
@@ -41,6 +44,18 @@ QStringList integrityProblems(Database &db)
     } catch (const DbError &e) {
         return {e.message()};
     }
+}
+
+// The check before a backup. The full check holds every index entry against its row:
+// seconds for a small library, minutes for a million copies, where a backup would
+// keep the librarian waiting at every exit. Beyond that size the backup takes the
+// quick check; a restore and a repair always take the full one.
+Check backupCheck(Database &db)
+{
+    constexpr qint64 kFullCheckBytes = 256LL * 1024 * 1024;
+    const qint64 bytes =
+        db.scalar(u"PRAGMA page_count"_s).toLongLong() * db.scalar(u"PRAGMA page_size"_s).toLongLong();
+    return bytes <= kFullCheckBytes ? Check::Full : Check::Quick;
 }
 
 } // namespace
@@ -93,13 +108,13 @@ Maintenance::Backup Maintenance::writeBackup(const ChooseFile &choose, const QDa
     // A damaged database is still copied (it may be all there is), under a name
     // that says what it is.
     Backup backup;
-    backup.damaged = !integrityProblems(m_db).isEmpty();
+    backup.damaged = !integrityProblems(m_db, backupCheck(m_db)).isEmpty();
     QDir().mkpath(backupFolder());
     backup.file = choose(backupFolder(), backup.damaged ? damagedBackupName(today) : proposedBackupName(today));
     if (backup.file.isEmpty())
         return backup;
     try {
-        SqliteSnapshot::writeReplacing(m_db, backup.file);
+        SqliteSnapshot::writeReplacing(m_db, backup.file, m_progress);
         backup.written = true;
     } catch (const DbError &e) {
         backup.failure = withReason(u"备份不成功！"_s, m_db, e);
@@ -117,16 +132,18 @@ QString Maintenance::backupText(const Backup &backup)
            u"\n请先用数据修复整理数据库，再重新备份。"_s;
 }
 
-void Maintenance::backup(const ChooseFile &choose, const QDate &today)
+bool Maintenance::backup(const ChooseFile &choose, const QDate &today)
 {
     if (kind() == Kind::Server) {
         m_prompt.info(u"数据库在PostgreSQL服务器上，请在服务器上用 pg_dump 备份。"_s);
-        return;
+        return false;
     }
     if (!askOkCancel(m_prompt, u"是否确定备份数据？"_s))
-        return;
-    if (const Backup written = writeBackup(choose, today); !written.file.isEmpty())
+        return false;
+    const Backup written = writeBackup(choose, today);
+    if (!written.file.isEmpty())
         m_prompt.info(backupText(written));
+    return written.written && !written.damaged;
 }
 
 void Maintenance::backupOnExit(const ChooseFile &choose, const QDate &today)
@@ -209,7 +226,7 @@ QString Maintenance::repairText(const Repair &repair)
            QDir::toNativeSeparators(repair.damagedCopy);
 }
 
-void Maintenance::repair(const std::function<void(int)> &progress, const std::function<void()> &finished)
+void Maintenance::repair(const Progress &progress, const std::function<void()> &finished)
 {
     switch (kind()) {
     case Kind::Server:
@@ -232,10 +249,15 @@ void Maintenance::repair(const std::function<void(int)> &progress, const std::fu
 
 void Maintenance::compactAtExit()
 {
-    if (kind() == Kind::LocalFile && worthCompacting())
-        compact();
-    else
+    if (kind() != Kind::LocalFile || !worthCompacting()) {
         m_db.close();
+        return;
+    }
+    if (m_progress)
+        m_progress(0);
+    compact();
+    if (m_progress)
+        m_progress(100);
 }
 
 bool Maintenance::worthCompacting()
@@ -286,7 +308,7 @@ void Maintenance::restore(const ChooseFile &choose)
         ExclusiveSqliteFile file(databaseFile());
         file.snapshot(compactionFile());
         QFile::remove(restored);
-        SqliteSnapshot::writeNew(backup, restored);
+        SqliteSnapshot::writeNew(backup, restored, m_progress);
         file.replaceWith(restored);
         outcome = Outcome::Done;
     } catch (const DbError &e) {

@@ -23,7 +23,12 @@ public:
     // Asks for a file: the folder it starts in and the proposed name; empty when cancelled.
     using ChooseFile = std::function<QString(const QString &folder, const QString &proposedName)>;
 
+    // How far a long step has come, in percent.
+    using Progress = std::function<void(int percent)>;
+
     Maintenance(Database &db, Prompt &prompt, QString programFolder);
+    // Backups, restores and the compaction at exit report through it from now on.
+    void reportProgressTo(Progress progress) { m_progress = std::move(progress); }
 
     // Backup/ in the program folder, where backups go by default.
     QString backupFolder() const;
@@ -36,8 +41,9 @@ public:
     QString compactionFile() const;
 
     // 数据备份: "是否确定备份数据？", then the copy to the chosen file. The database is
-    // checked first: a damaged one is still copied, and said to be damaged.
-    void backup(const ChooseFile &choose, const QDate &today);
+    // checked first: a damaged one is still copied, and said to be damaged. True
+    // when a sound copy was written.
+    bool backup(const ChooseFile &choose, const QDate &today);
     // 备份退出: the copy without the question; a message only when it fails or the
     // database is damaged.
     void backupOnExit(const ChooseFile &choose, const QDate &today);
@@ -51,9 +57,9 @@ public:
     // what could not be saved. The new file is checked before it takes the place
     // of the old. The steps are reported through progress (20, then 100 on
     // success); finished is called before the closing message.
-    void repair(const std::function<void(int)> &progress, const std::function<void()> &finished);
+    void repair(const Progress &progress, const std::function<void()> &finished);
     // The end of the run: the file is compacted when that pays (worthCompacting),
-    // silently; the connection stays closed either way.
+    // with its progress and no message; the connection stays closed either way.
     void compactAtExit();
     // Whether compacting gains enough to be worth rewriting the file: a fifth of its
     // pages or more are free. Rewriting a large library at every exit would keep the
@@ -91,6 +97,7 @@ private:
     Database &m_db;
     Prompt &m_prompt;
     QString m_programFolder;
+    Progress m_progress;
 };
 
 } // namespace tarvo

@@ -58,6 +58,7 @@ public:
 
     // The sqlite3 handle under a Qt SQLite connection (null for any other driver).
     static void *sqliteHandleOf(const QSqlDatabase &db);
+    void *sqliteHandle() const { return sqliteHandleOf(QSqlDatabase::database(m_connectionName, false)); }
     // Rows offset .. offset + count - 1 of a SELECT, for lists too large to hold.
     ResultSet page(const QString &select, const QVariantList &params, qint64 offset, qint64 count);
 
@@ -97,7 +98,6 @@ private:
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql) const;
     void openSqlite(OpenMode mode);
-    void *sqliteHandle() const { return sqliteHandleOf(QSqlDatabase::database(m_connectionName, false)); }
     void openPostgres();
     void checkLibraryTables();
 

@@ -2,6 +2,7 @@
 
 #include "Guarded.h"
 #include "MaintenanceCommands.h"
+#include "ShowProcMess.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,7 +57,10 @@ TFrmBackupExit::TFrmBackupExit(WindowContext &context, Maintenance &maintenance,
 
 void TFrmBackupExit::BtBackupClick()
 {
+    TFrmShowProcMess message(u"正在备份数据，请稍候... ..."_s, this);
+    m_maintenance.reportProgressTo(message.reporter());
     Guarded(prompt(), [this] { m_maintenance.backupOnExit(BackupFileDialog(this), QDate::currentDate()); });
+    m_maintenance.reportProgressTo({});
     accept();
 }
 

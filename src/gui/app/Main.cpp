@@ -6,6 +6,7 @@
 #include "MainIDE.h"
 #include "MainMenu.h"
 #include "MainStatusBar.h"
+#include "ShowProcMess.h"
 #include "SysDate.h"
 #include "core/app/AppState.h"
 #include "core/app/Helpers.h"
@@ -204,6 +205,8 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         TFrmBackupExit backup(m_context, maintenance, this);
         backup.exec();
     }
+    TFrmShowProcMess compacting(u"正在压缩数据库，请稍候... ..."_s, this);
+    maintenance.reportProgressTo(compacting.reporter());
     maintenance.compactAtExit();
     event->accept();
 }

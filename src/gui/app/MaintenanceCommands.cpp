@@ -6,7 +6,6 @@
 #include "core/app/ProgramFolder.h"
 #include "gui/controls/FileDialogs.h"
 
-#include <QApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -38,26 +37,25 @@ Maintenance::ChooseFile RestoreFileDialog(QWidget *parent)
 
 void RunBackup(TFrmMain &main)
 {
-    Guarded(main.context().prompt, [&] { maintenanceOf(main).backup(BackupFileDialog(&main), QDate::currentDate()); });
+    TFrmShowProcMess message(u"正在备份数据，请稍候... ..."_s, &main);
+    Maintenance maintenance = maintenanceOf(main);
+    maintenance.reportProgressTo(message.reporter());
+    Guarded(main.context().prompt, [&] { maintenance.backup(BackupFileDialog(&main), QDate::currentDate()); });
 }
 
 void RunRestore(TFrmMain &main)
 {
-    Guarded(main.context().prompt, [&] { maintenanceOf(main).restore(RestoreFileDialog(&main)); });
+    TFrmShowProcMess message(u"正在恢复数据，请稍候... ..."_s, &main);
+    Maintenance maintenance = maintenanceOf(main);
+    maintenance.reportProgressTo(message.reporter());
+    Guarded(main.context().prompt, [&] { maintenance.restore(RestoreFileDialog(&main)); });
 }
 
 void RunRepair(TFrmMain &main)
 {
     TFrmShowProcMess message(u"正在整理数据，请稍候... ..."_s, &main);
     Guarded(main.context().prompt, [&] {
-        maintenanceOf(main).repair(
-            [&](int percent) {
-                if (!message.isVisible())
-                    message.show();
-                message.setProgress(percent);
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            },
-            [&] { message.close(); });
+        maintenanceOf(main).repair(message.reporter(), [&] { message.close(); });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/controls/Colours.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -39,6 +40,21 @@ TFrmShowProcMess::TFrmShowProcMess(const QString &text, QWidget *parent)
 void TFrmShowProcMess::setProgress(int percent)
 {
     ProgressBar1->setValue(percent);
+}
+
+std::function<void(int)> TFrmShowProcMess::reporter()
+{
+    return [this](int percent) {
+        if (percent >= 100) {
+            // Done: out of the way of the message that follows.
+            hide();
+            return;
+        }
+        if (!isVisible())
+            show();
+        setProgress(percent);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 } // namespace tarvo::gui

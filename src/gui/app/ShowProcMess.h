@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 
@@ -16,6 +18,9 @@ public:
     explicit TFrmShowProcMess(const QString &text, QWidget *parent = nullptr);
 
     void setProgress(int percent);
+    // Shows the message at its first report and the bar at each, for a long step
+    // that runs on this thread; hides it at 100.
+    std::function<void(int)> reporter();
 
 private:
     QLabel *LabMess;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +107,40 @@ TEST_F(SqliteMaintenanceTest, aBackupRestoredBringsTheDataBack)
     EXPECT_EQ(readers(), QStringList{u"R1"_s});
     EXPECT_FALSE(QFileInfo::exists(compactionFile()));
     EXPECT_EQ(db().scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
+}
+
+// The copy is one moment of the database, however long it takes and whatever
+// another desk writes meanwhile; its progress goes from the first pages to 100.
+TEST_F(SqliteMaintenanceTest, aBackupCopiesOneMomentWhileAnotherDeskWrites)
+{
+    // Copied in several steps: more pages than one step takes.
+    const QString memo(1'000'000, u'文');
+    for (int i = 0; i < 12; ++i)
+        db().exec(u"insert into BookInfo (Code, Remarks) values (?, ?)"_s, {u"B%1"_s.arg(i), memo});
+    auto otherDesk = fresh->openAnother();
+    QList<int> reported;
+    Maintenance m = maintenance();
+    m.reportProgressTo([&](int percent) {
+        if (reported.isEmpty())
+            otherDesk->exec(u"update ReaderInfo set Code = 'R9' where Code = 'R1'"_s);
+        reported << percent;
+    });
+    const QString backupFile = QDir(programFolder()).filePath(u"moment.TWB"_s);
+    prompt.answers = {Button::Ok};
+    EXPECT_TRUE(m.backup(choose(backupFile), kToday));
+    EXPECT_EQ(prompt.texts().last(), u"备份成功！"_s);
+
+    ASSERT_GT(reported.size(), 1);
+    EXPECT_LT(reported.first(), 100);
+    EXPECT_EQ(reported.last(), 100);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    Database copy;
+    copy.open({Engine::SQLite, backupFile, false}, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(copy.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    EXPECT_EQ(copy.scalar(u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
+    EXPECT_EQ(copy.scalar(u"select group_concat(Code) from ReaderInfo"_s).toString(), u"R1"_s);
+    EXPECT_EQ(copy.scalar(u"select count(*) from BookInfo"_s).toInt(), 12);
+    EXPECT_EQ(readers(), QStringList{u"R9"_s});
 }
 
 TEST_F(SqliteMaintenanceTest, aBackupOverwritesAChosenFileAndACancelWritesNothing)
@@ -280,7 +315,12 @@ TEST_F(SqliteMaintenanceTest, aDamagedPageIsSteppedOverByTheRepair)
     prompt.answers = {Button::Ok};
     maintenance().backup(choose(backupFile), kToday);
     EXPECT_EQ(asked.last(), u"Bck20240506-已损坏.TWB"_s);
-    EXPECT_EQ(prompt.texts().last(), u"备份不成功！\n数据库已损坏,请用数据修复,或从备份恢复。"_s);
+    // The pages are copied as they are, the damaged one too: a copy of what there is,
+    // said to be damaged.
+    EXPECT_EQ(prompt.texts().last(), u"数据库已损坏！备份文件只是损坏的数据库的副本：\n"_s +
+                                         QDir::toNativeSeparators(backupFile) +
+                                         u"\n请先用数据修复整理数据库，再重新备份。"_s);
+    EXPECT_TRUE(QFileInfo::exists(backupFile));
 
     prompt.shown.clear();
     maintenance().repair([](int) {}, [] {});
