@@ -52,8 +52,8 @@ void BM_BookQuickSearch(benchmark::State &state)
         const QString text =
             state.range(0) == 0 ? bench::copyCode(random.bounded(1'000'000)) : initialsOfSomeCopy(random);
         state.ResumeTiming();
-        auto rows =
-            open(Books::list(BookTable::Catalogue, Books::quickSearch(Engine::SQLite, BookTable::Catalogue, text, {})));
+        auto rows = open(Books::list(
+            BookTable::Catalogue, Books::quickSearch(bench::largeLibrary().engine(), BookTable::Catalogue, text, {})));
         state.counters["rows"] = double(rows->count());
     }
 }
@@ -62,7 +62,7 @@ BENCHMARK(BM_BookQuickSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 // Each keystroke of the book lookup: by number, then by title or initials.
 void BM_BookLookupKeystroke(benchmark::State &state)
 {
-    Lookup lookup(bench::largeLibrary(), Lookups::book(Engine::SQLite));
+    Lookup lookup(bench::largeLibrary(), Lookups::book(bench::largeLibrary().engine()));
     QRandomGenerator random(5);
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +103,7 @@ void BM_MagazineQuickSearch(benchmark::State &state)
                 .scalar(u"select Name from MagzInfo where Code = ?"_s, {bench::magazineCode(random.bounded(200'000))})
                 .toString();
         state.ResumeTiming();
-        auto rows = open(Magazines::list(Magazines::quickSearch(Engine::SQLite, title.mid(1, 3))));
+        auto rows = open(Magazines::list(Magazines::quickSearch(bench::largeLibrary().engine(), title.mid(1, 3))));
         state.counters["rows"] = double(rows->count());
     }
 }

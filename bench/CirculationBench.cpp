@@ -138,20 +138,27 @@ BENCHMARK(BM_AddItem)
 struct Before
 {
     QVariant maxLoanId;
-    QVariant loanSequence; // SQLite's autonumber counter, which a delete does not lower
+    QVariant loanSequence; // the autonumber counter, which a delete does not lower
     QList<QVariantList> items;
     QVariantList reader;
 };
+
+// The PostgreSQL sequence behind the loans' Id.
+QString loanSequenceOf(const Collection &collection)
+{
+    return collection.loans.toLower() + u"_id_seq"_s;
+}
 
 Before remember(Database &db, const Collection &collection, const QString &reader, const QStringList &copies)
 {
     Before b;
     b.maxLoanId = db.scalar(u"select max(Id) from "_s + collection.loans);
-    b.loanSequence = db.scalar(u"select seq from sqlite_sequence where name = ?"_s, {collection.loans});
+    b.loanSequence = db.engine() == Engine::SQLite
+                         ? db.scalar(u"select seq from sqlite_sequence where name = ?"_s, {collection.loans})
+                         : db.scalar(u"select last_value from "_s + loanSequenceOf(collection));
     for (const QString &code : copies) {
-        ResultSet r = db.query(u"select IsOut, Borrowman, BorrowDate, Times from "_s + collection.items +
-                                   u" where Code = ?"_s,
-                               {code});
+        ResultSet r = db.query(
+            u"select IsOut, Borrowman, BorrowDate, Times from "_s + collection.items + u" where Code = ?"_s, {code});
         b.items.append({r.value(u"IsOut"), r.value(u"Borrowman"), r.value(u"BorrowDate"), r.value(u"Times"), code});
     }
     ResultSet r = db.query(u"select "_s + collection.heldCount + u", "_s + collection.visits +
@@ -172,7 +179,10 @@ void putBack(Database &db, const Collection &collection, const Before &b)
     db.exec(u"update ReaderInfo set "_s + collection.heldCount + u" = ?, "_s + collection.visits +
                 u" = ?, BorrowDate = ? where Code = ?"_s,
             b.reader);
-    db.exec(u"update sqlite_sequence set seq = ? where name = ?"_s, {b.loanSequence, collection.loans});
+    if (db.engine() == Engine::SQLite)
+        db.exec(u"update sqlite_sequence set seq = ? where name = ?"_s, {b.loanSequence, collection.loans});
+    else
+        db.scalar(u"select setval('"_s + loanSequenceOf(collection) + u"', ?)"_s, {b.loanSequence});
     transaction.commit();
 }
 

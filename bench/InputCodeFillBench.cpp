@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ namespace {
 void copyWithoutCodes(const QString &copy, bool distinct)
 {
     const QString path = bench::largeLibraryPath();
-    bench::ensureLargeLibrary(path);
+    bench::ensureLargeLibrary({Engine::SQLite, QFileInfo(path).absoluteFilePath(), false});
     {
         Database library;
         library.open({Engine::SQLite, path, false}, Database::OpenMode::ReadOnly);
@@ -35,6 +36,10 @@ void copyWithoutCodes(const QString &copy, bool distinct)
 
 void BM_FillMissingBookCodes(benchmark::State &state)
 {
+    if (bench::largeLibraryTarget().engine != Engine::SQLite) {
+        state.SkipWithError("copies the library file: SQLite only");
+        return;
+    }
     const bool distinct = state.range(0) != 0;
     QTemporaryDir folder;
     const QString copy = QDir(folder.path()).filePath(u"library.dat"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ConnectionTarget.h"
+
 #include <QString>
 #include <memory>
 
@@ -27,9 +29,13 @@ void fillLargeLibrary(Database &db, const LibrarySize &size);
 
 // Where the benchmarks keep the large library: TARVO_BENCH_DB, else a file in the build folder.
 QString largeLibraryPath();
+// The library the benchmarks run on: the PostgreSQL database TARVO_BENCH_PG names
+// (a postgresql:// URI), else the file of largeLibraryPath().
+ConnectionTarget largeLibraryTarget();
 
-// The benchmark library at the path, made first when it does not exist yet.
-void ensureLargeLibrary(const QString &path, const LibrarySize &size = {});
+// The benchmark library, made first when the file does not exist yet or the server
+// database holds no library.
+void ensureLargeLibrary(const ConnectionTarget &target, const LibrarySize &size = {});
 
 // The benchmark library, made when missing, opened once for the whole run.
 Database &largeLibrary();

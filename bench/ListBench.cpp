@@ -19,8 +19,7 @@ namespace {
 
 std::unique_ptr<PagedResult> openList(const ListQuery &query)
 {
-    return std::make_unique<PagedResult>(bench::largeLibrary(), query.select, query.params, query.order,
-                                         query.rowKey);
+    return std::make_unique<PagedResult>(bench::largeLibrary(), query.select, query.params, query.order, query.rowKey);
 }
 
 std::unique_ptr<PagedResult> openCatalogue()
@@ -120,9 +119,9 @@ void BM_SaveInSortedList(benchmark::State &state)
         state.PauseTiming();
         const QString code = bench::copyCode(random.bounded(1'000'000));
         const QVariant id = db.scalar(u"select Id from BookInfo where Code = ?"_s, {code});
-        const QString name = db.scalar(u"select Name from BookInfo where Code = ?"_s,
-                                       {bench::copyCode(random.bounded(1'000'000))})
-                                 .toString();
+        const QString name =
+            db.scalar(u"select Name from BookInfo where Code = ?"_s, {bench::copyCode(random.bounded(1'000'000))})
+                .toString();
         state.ResumeTiming();
         db.exec(u"update BookInfo set Name = ? where Id = ?"_s, {name, id});
         books->requery();

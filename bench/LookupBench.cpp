@@ -17,8 +17,8 @@ void BM_CopyByCode(benchmark::State &state)
     Database &db = bench::largeLibrary();
     QRandomGenerator random(1);
     for (auto _ : state) {
-        ResultSet copy = db.query(u"select * from BookInfo where Code = ?"_s,
-                                  {bench::copyCode(random.bounded(1'000'000))});
+        ResultSet copy =
+            db.query(u"select * from BookInfo where Code = ?"_s, {bench::copyCode(random.bounded(1'000'000))});
         benchmark::DoNotOptimize(copy.count());
     }
 }

@@ -20,9 +20,8 @@ void BM_OpenOverdueList(benchmark::State &state)
     const Collection &collection = state.range(0) == 0 ? Collection::books() : Collection::magazines();
     Database &db = bench::largeLibrary();
     // Later than every due date the generator gives: the whole of the open loans.
-    const QDate businessDate = db.scalar(u"select max(ReturnDate) from BorrowInfo where State = '未还'"_s)
-                                   .toDate()
-                                   .addDays(1);
+    const QDate businessDate =
+        db.scalar(u"select max(ReturnDate) from BorrowInfo where State = '未还'"_s).toDate().addDays(1);
     for (auto _ : state) {
         const ListQuery q = OverdueList::overdue(collection, businessDate);
         PagedResult list(db, q.select, q.params, q.order, q.rowKey);

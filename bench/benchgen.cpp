@@ -15,12 +15,14 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() != 1 && args.size() != 4) {
         std::fputs("usage: tarvo_benchgen PATH [COPIES READERS LOANS]\n"
-                   "  makes a new SQLite library at PATH (default sizes 1000000 200000 5000000),\n"
-                   "  with 200000 magazine copies and 1000000 magazine loans\n",
+                   "  makes a new SQLite library at PATH, or fills the empty PostgreSQL database a\n"
+                   "  postgresql:// URI names (default sizes 1000000 200000 5000000), with 200000\n"
+                   "  magazine copies and 1000000 magazine loans\n",
                    stderr);
         return 2;
     }
-    if (QFileInfo::exists(args.at(0))) {
+    const bool server = tarvo::isPostgresUri(args.at(0));
+    if (!server && QFileInfo::exists(args.at(0))) {
         std::fprintf(stderr, "tarvo_benchgen: %s exists already\n", qPrintable(args.at(0)));
         return 1;
     }
@@ -30,7 +32,10 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     try {
-        tarvo::bench::ensureLargeLibrary(args.at(0), size);
+        tarvo::bench::ensureLargeLibrary(
+            server ? tarvo::ConnectionTarget{tarvo::Engine::PostgreSQL, args.at(0), true}
+                   : tarvo::ConnectionTarget{tarvo::Engine::SQLite, QFileInfo(args.at(0)).absoluteFilePath(), false},
+            size);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tarvo_benchgen: %s\n", e.what());
         return 1;

@@ -159,8 +159,8 @@ int backup(const QString &path, const QString &file)
     ConsolePrompt prompt;
     tarvo::Maintenance maintenance(db, prompt, QCoreApplication::applicationDirPath());
     const QString copy = QDir::current().absoluteFilePath(file);
-    const bool written = maintenance.backup([&copy](const QString &, const QString &) { return copy; },
-                                            QDate::currentDate());
+    const bool written =
+        maintenance.backup([&copy](const QString &, const QString &) { return copy; }, QDate::currentDate());
     return written ? 0 : 1;
 }
 

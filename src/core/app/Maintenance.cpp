@@ -35,8 +35,7 @@ enum class Check { Full, Quick };
 QStringList integrityProblems(Database &db, Check depth = Check::Full)
 {
     try {
-        const ResultSet check =
-            db.query(depth == Check::Full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s);
+        const ResultSet check = db.query(depth == Check::Full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s);
         QStringList problems;
         for (qsizetype row = 0; row < check.count(); ++row)
             problems << check.at(row, 0).toString();
@@ -53,8 +52,7 @@ QStringList integrityProblems(Database &db, Check depth = Check::Full)
 Check backupCheck(Database &db)
 {
     constexpr qint64 kFullCheckBytes = 256LL * 1024 * 1024;
-    const qint64 bytes =
-        db.scalar(u"PRAGMA page_count"_s).toLongLong() * db.scalar(u"PRAGMA page_size"_s).toLongLong();
+    const qint64 bytes = db.scalar(u"PRAGMA page_count"_s).toLongLong() * db.scalar(u"PRAGMA page_size"_s).toLongLong();
     return bytes <= kFullCheckBytes ? Check::Full : Check::Quick;
 }
 

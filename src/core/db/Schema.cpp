@@ -411,6 +411,20 @@ QStringList titleSearchStatements(const Dialect &dialect)
     return statements;
 }
 
+void dropIndexesForBulkLoad(Database &db)
+{
+    for (const IndexDef &index : indexes())
+        db.execDirect(u"DROP INDEX IF EXISTS "_s + indexName(index));
+    if (db.engine() != Engine::SQLite)
+        return;
+    for (const QString &table : kSearchedTables) {
+        const QString index = table + u"Text"_s;
+        for (const QString &suffix : {u"_ai"_s, u"_ad"_s, u"_au"_s})
+            db.execDirect(u"DROP TRIGGER IF EXISTS "_s + index + suffix);
+        db.execDirect(u"DROP TABLE IF EXISTS "_s + index);
+    }
+}
+
 void deleteAllRows(Database &db, const QString &table)
 {
     if (db.engine() != Engine::SQLite || !kSearchedTables.contains(table, Qt::CaseInsensitive)) {

@@ -57,6 +57,11 @@ QStringList createStatements(const Dialect &dialect);
 QStringList titleSearchStatements(const Dialect &dialect);
 // The trigram indexes a library file made before them lacks: made and filled once.
 void ensureTitleSearch(Database &db);
+// Every index of the schema and the title search indexes dropped, before rows are
+// loaded in bulk into an empty library: building an index once after the load is
+// far cheaper than keeping it through millions of inserts. addMissing and
+// ensureTitleSearch make them again. Not for a library in use.
+void dropIndexesForBulkLoad(Database &db);
 // Inside the caller's transaction, every row of a table deleted; a table with a
 // trigram index has it emptied at once, not row by row through its trigger.
 void deleteAllRows(Database &db, const QString &table);

@@ -71,8 +71,8 @@ void writeNew(Database &db, const QString &file, const Progress &progress)
     if (!source)
         throw DbError(u"不是 SQLite 数据库，不能这样备份"_s);
     Connection copy;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy.handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         QFile::remove(path);
         fail(copy.handle, path);
     }
@@ -96,7 +96,8 @@ void writeNew(Database &db, const QString &file, const Progress &progress)
     // The copy is a file of its own: no write-ahead log beside it.
     if (rc != SQLITE_DONE || sqlite3_errcode(copy.handle) != SQLITE_OK ||
         sqlite3_exec(copy.handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errstr(rc == SQLITE_DONE ? sqlite3_errcode(copy.handle) : rc));
+        const QString message =
+            QString::fromUtf8(sqlite3_errstr(rc == SQLITE_DONE ? sqlite3_errcode(copy.handle) : rc));
         sqlite3_close(copy.handle);
         copy.handle = nullptr;
         QFile::remove(path);

@@ -54,9 +54,7 @@ void RunRestore(TFrmMain &main)
 void RunRepair(TFrmMain &main)
 {
     TFrmShowProcMess message(u"正在整理数据，请稍候... ..."_s, &main);
-    Guarded(main.context().prompt, [&] {
-        maintenanceOf(main).repair(message.reporter(), [&] { message.close(); });
-    });
+    Guarded(main.context().prompt, [&] { maintenanceOf(main).repair(message.reporter(), [&] { message.close(); }); });
 }
 
 } // namespace tarvo::gui
