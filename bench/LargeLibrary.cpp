@@ -250,6 +250,9 @@ void fillLargeLibrary(Database &db, const LibrarySize &size)
         db.execDirect(u"PRAGMA journal_mode=OFF"_s);
         db.execDirect(u"PRAGMA synchronous=OFF"_s);
         db.execDirect(u"PRAGMA cache_size=-256000"_s);
+        // Index builds sort on a second thread; the statistics come from a sample.
+        db.execDirect(u"PRAGMA threads=2"_s);
+        db.execDirect(u"PRAGMA analysis_limit=1000"_s);
     }
     // The rows first, then each index built once over them.
     QElapsedTimer phase;

@@ -94,6 +94,21 @@ void PagedResult::planSegments()
 
 void PagedResult::countRows()
 {
+    // A result in one order is read from its start at once: when it is shorter than a
+    // page, that read is its count too, and the statement (perhaps a costly grouping)
+    // runs once.
+    if (m_segments.size() < 2) {
+        Rows first = keyed() ? readFromKey(m_segments.first(), nullptr, {}, kPageSize, false)
+                             : readUnkeyed(0, kPageSize);
+        if (first.size() < kPageSize) {
+            m_count = first.size();
+            if (keyed())
+                m_segments.first().count = m_count;
+            m_recentPages.append(0);
+            m_pages.insert(0, std::move(first));
+            return;
+        }
+    }
     m_count = m_db.countRows(m_select, m_params);
     // Of two segments, one holds the rows with the sort field empty.
     qsizetype empty = 0;
