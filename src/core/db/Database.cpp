@@ -67,7 +67,6 @@ void Database::open(const ConnectionTarget &target, OpenMode mode)
 {
     close();
     m_target = target;
-    ++m_generation;
     try {
         if (target.engine == Engine::SQLite)
             openSqlite(mode);

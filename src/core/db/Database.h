@@ -84,9 +84,6 @@ public:
 
     QStringList tables() const;
     bool inTransaction() const { return m_inTransaction; }
-    // Counts the opens of this connection: what lived only in the connection before
-    // (temporary tables) is gone when it changed, after a repair or a restore.
-    int generation() const { return m_generation; }
 
 private:
     friend class Transaction;
@@ -105,7 +102,6 @@ private:
     ConnectionTarget m_target;
     QHash<QString, QSqlQuery> m_statements;
     bool m_inTransaction = false;
-    int m_generation = 0;
 };
 
 } // namespace tarvo
