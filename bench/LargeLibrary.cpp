@@ -271,7 +271,8 @@ void fillLargeLibrary(Database &db, const LibrarySize &size)
     std::fprintf(stderr, "rows loaded in %.1f s\n", phase.restart() / 1000.0);
     Schema::addMissing(db);
     Schema::ensureTitleSearch(db);
-    db.execDirect(u"ANALYZE"_s);
+    // A server's tables vacuumed too, as its autovacuum would: index-only reads need it.
+    db.execDirect(sqlite ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);
     std::fprintf(stderr, "indexes built in %.1f s\n", phase.elapsed() / 1000.0);
     if (sqlite) {
         db.execDirect(u"PRAGMA journal_mode=WAL"_s);

@@ -36,6 +36,7 @@ SqlCondition quickSearch(Engine engine, BookTable table, const QString &codeOrNa
 {
     const QString text = codeOrName.trimmed();
     return CatalogueRules::quickSearch(
+        engine,
         table == BookTable::Catalogue
             ? CatalogueRules::copyTextContains(engine, Collection::books(), {}, {u"Code"_s, u"Name"_s}, text)
             : SqlCondition().contains(u"Name"_s, text),

@@ -18,14 +18,23 @@ const QStringList kMoneyFields{u"BookPrice"_s, u"AvePrice"_s};
 
 } // namespace
 
-SqlCondition quickSearch(const SqlCondition &numberOrTitle, const QString &typed, const QString &sortCode)
+SqlCondition quickSearch(Engine engine, const SqlCondition &numberOrTitle, const QString &typed,
+                         const QString &sortCode)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return SqlCondition().contains(u"SortCode"_s, sortCode.trimmed());
     return SqlCondition().anyOf({numberOrTitle, SqlCondition().equals(u"Scode"_s, text),
-                                 SqlCondition().beginsWith(u"Py"_s, text), SqlCondition().beginsWith(u"Wb"_s, text),
-                                 SqlCondition().beginsWith(u"Wbh"_s, text)});
+                                 textLike(engine, u"Py"_s, text, true), textLike(engine, u"Wb"_s, text, true),
+                                 textLike(engine, u"Wbh"_s, text, true)});
+}
+
+SqlCondition textLike(Engine engine, const QString &field, const QString &text, bool prefix)
+{
+    const bool lower = engine == Engine::PostgreSQL;
+    const QString column = lower ? u"lower("_s + field + u"::text)"_s : field;
+    const QString value = lower ? text.toLower() : text;
+    return prefix ? SqlCondition().beginsWith(column, value) : SqlCondition().contains(column, value);
 }
 
 SqlCondition titleOrInitials(const QString &text)
@@ -50,9 +59,16 @@ SqlCondition copyTextContains(Engine engine, const Collection &collection, const
     const QString text = Dialect::withoutControlCharacters(typed);
     if (text.isEmpty())
         return {};
+    // PostgreSQL's trigram indexes serve any length.
+    if (engine == Engine::PostgreSQL) {
+        QList<SqlCondition> alternatives;
+        for (const QString &field : fields)
+            alternatives << textLike(engine, prefix + field, text, false);
+        return SqlCondition().anyOf(alternatives);
+    }
     // The trigram index needs three characters; an emoji or a rare ideograph is one
     // character in two UTF-16 units.
-    if (engine != Engine::SQLite || text.toUcs4().size() < 3) {
+    if (text.toUcs4().size() < 3) {
         QList<SqlCondition> alternatives;
         for (const QString &field : fields)
             alternatives << SqlCondition().contains(prefix + field, text);

@@ -29,7 +29,12 @@ SqlCondition copyTextContains(Engine engine, const Collection &collection, const
 // copy's number or title matches (numberOrTitle), the call number is the text, or
 // an input code of the title begins with it; else the class number contains the
 // class box's text; else every row.
-SqlCondition quickSearch(const SqlCondition &numberOrTitle, const QString &text, const QString &sortCode);
+SqlCondition quickSearch(Engine engine, const SqlCondition &numberOrTitle, const QString &text,
+                         const QString &sortCode);
+// "field like text%" (prefix) or "%text%", without regard to case, in the form the
+// engine's indexes serve: on PostgreSQL the lower-case text its trigram indexes hold,
+// on SQLite the column itself (its own index serves a prefix).
+SqlCondition textLike(Engine engine, const QString &field, const QString &text, bool prefix);
 // The title contains the text, or one of its input codes begins with it.
 SqlCondition titleOrInitials(const QString &text);
 // The state box of a search dialog: 在馆, 外借 or 报废; anything else adds nothing.

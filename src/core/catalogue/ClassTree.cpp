@@ -26,8 +26,7 @@ ClassNode *ClassTree::findNode(QStringView key)
                 return child.get();
             // Keys of one level are equally long, so at most one is a prefix; a longer
             // one can only be a class kept under the root for want of its parent.
-            if (!child->key.isEmpty() && key.startsWith(child->key)
-                && (!next || child->key.size() > next->key.size()))
+            if (!child->key.isEmpty() && key.startsWith(child->key) && (!next || child->key.size() > next->key.size()))
                 next = child.get();
         }
         if (!next)

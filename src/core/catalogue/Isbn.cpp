@@ -116,8 +116,8 @@ QStringList storedSpellings(const QString &typed)
         const QChar check = compactForm.back();
         for (int group = 1; group <= 5; ++group) {
             for (int publisher = 1; group + publisher < body.size(); ++publisher)
-                add(prefix + body.left(group) + u'-' + body.mid(group, publisher) + u'-'
-                    + body.mid(group + publisher) + u'-' + check);
+                add(prefix + body.left(group) + u'-' + body.mid(group, publisher) + u'-' + body.mid(group + publisher) +
+                    u'-' + check);
         }
     }
     return spellings;

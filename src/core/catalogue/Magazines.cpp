@@ -25,8 +25,8 @@ SqlCondition quickSearch(Engine engine, const QString &codeOrName, const QString
 {
     const QString text = codeOrName.trimmed();
     return CatalogueRules::quickSearch(
-        CatalogueRules::copyTextContains(engine, Collection::magazines(), {}, {u"Code"_s, u"Name"_s}, text), text,
-        sortCode);
+        engine, CatalogueRules::copyTextContains(engine, Collection::magazines(), {}, {u"Code"_s, u"Name"_s}, text),
+        text, sortCode);
 }
 
 SqlCondition searchCondition(const SearchInput &in)

@@ -20,8 +20,7 @@ class MarcDecoder
 public:
     explicit MarcDecoder(MarcEncoding encoding = MarcEncoding::Auto)
         : m_encoding(encoding)
-    {
-    }
+    {}
 
     // Chooses the encoding of the record whose values are decoded next.
     void setRecord(const MarcRecord &record);

@@ -61,8 +61,8 @@ MarcImport::MarcImport(Database &db, MarcEncoding encoding)
         marks << u"?"_s;
     }
     marks << u"?"_s << u"?"_s;
-    m_insert = u"insert into BookInfoPre ("_s + MarcBook::textColumns().join(u", "_s)
-        + u", BookPrice, RegDate) values ("_s + marks.join(u", "_s) + u')';
+    m_insert = u"insert into BookInfoPre ("_s + MarcBook::textColumns().join(u", "_s) +
+               u", BookPrice, RegDate) values ("_s + marks.join(u", "_s) + u')';
 }
 
 MarcImport::Result MarcImport::importFile(const QString &path, const ProgressFunction &progress)
@@ -132,8 +132,8 @@ void MarcImport::insert(const MarcBook &book, qint64 recordNumber, QStringList &
         QString text = book.texts()[i];
         // A value longer than its column would make the whole row fail: it is cut.
         if (m_sizes[i] > 0 && cutTo(text, m_sizes[i]))
-            warnings << recordLine(recordNumber, u"%1超过%2个字，已截断"_s.arg(MarcBook::textCaptions()[i])
-                                                     .arg(m_sizes[i]));
+            warnings << recordLine(recordNumber,
+                                   u"%1超过%2个字，已截断"_s.arg(MarcBook::textCaptions()[i]).arg(m_sizes[i]));
         values << (text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text));
     }
     const std::optional<double> price = book.bookPrice();

@@ -13,8 +13,7 @@ class MarcReader
 public:
     explicit MarcReader(QByteArrayView bytes)
         : m_bytes(bytes)
-    {
-    }
+    {}
 
     // The next record, without the blanks and control characters around it; false
     // at the end of the file.

@@ -47,8 +47,7 @@ public:
     WordList(Database &db, Prompt &prompt)
         : m_db(db)
         , m_prompt(prompt)
-    {
-    }
+    {}
 
     void setListener(Listener *listener) { m_listener = listener; }
 

@@ -4,6 +4,8 @@
 #include "PinyinOrder.h"
 #include "Transaction.h"
 
+#include <QMap>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -399,6 +401,36 @@ QStringList textIndexStatements(const QString &table)
                 u' ' + add + u" END"_s};
 }
 
+// PostgreSQL: trigram indexes (pg_trgm) over the lower-case text of the same columns
+// and of the input codes (a prefix search of the initials uses them too), by name.
+QMap<QString, QString> postgresTextIndexes()
+{
+    QMap<QString, QString> statements;
+    for (const QString &table : kSearchedTables) {
+        for (const QString &column : {u"Code"_s, u"Name"_s, u"Py"_s, u"Wb"_s, u"Wbh"_s}) {
+            const QString name = u"tx_"_s + table + u'_' + column;
+            statements.insert(name, u"CREATE INDEX IF NOT EXISTS "_s + name + u" ON "_s + table +
+                                        u" USING gin (lower("_s + column + u"::text) gin_trgm_ops)"_s);
+        }
+    }
+    return statements;
+}
+
+// Made when missing, where the server offers pg_trgm (a "contains" search works
+// without them, only slower).
+void ensurePostgresTitleSearch(Database &db)
+{
+    const QMap<QString, QString> statements = postgresTextIndexes();
+    bool missing = false;
+    for (const QString &name : statements.keys())
+        missing = missing || !db.exists(u"select 1 from pg_indexes where indexname = ?"_s, {name.toLower()});
+    if (!missing || !db.exists(u"select 1 from pg_available_extensions where name = 'pg_trgm'"_s))
+        return;
+    db.execDirect(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
+    for (const QString &statement : statements)
+        db.execDirect(statement);
+}
+
 } // namespace
 
 QStringList titleSearchStatements(const Dialect &dialect)
@@ -415,8 +447,11 @@ void dropIndexesForBulkLoad(Database &db)
 {
     for (const IndexDef &index : indexes())
         db.execDirect(u"DROP INDEX IF EXISTS "_s + indexName(index));
-    if (db.engine() != Engine::SQLite)
+    if (db.engine() != Engine::SQLite) {
+        for (const QString &index : postgresTextIndexes().keys())
+            db.execDirect(u"DROP INDEX IF EXISTS "_s + index);
         return;
+    }
     for (const QString &table : kSearchedTables) {
         const QString index = table + u"Text"_s;
         for (const QString &suffix : {u"_ai"_s, u"_ad"_s, u"_au"_s})
@@ -441,8 +476,10 @@ void deleteAllRows(Database &db, const QString &table)
 
 void ensureTitleSearch(Database &db)
 {
-    if (db.engine() != Engine::SQLite)
+    if (db.engine() == Engine::PostgreSQL) {
+        ensurePostgresTitleSearch(db);
         return;
+    }
     for (const QString &table : kSearchedTables) {
         const QString index = table + u"Text"_s;
         if (!db.scalar(u"select 1 from sqlite_master where name = ?"_s, {index}).isNull())

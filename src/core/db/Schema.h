@@ -53,9 +53,10 @@ QStringList createStatements(const Dialect &dialect);
 
 // SQLite keeps a trigram index of the copies' numbers and titles (BookInfoText and
 // MagzInfoText, kept by triggers), so that "contains" searches of the catalogues use
-// an index instead of reading every row. The statements are idempotent; PostgreSQL has none.
+// an index instead of reading every row. The statements are idempotent. PostgreSQL
+// has pg_trgm indexes over the same columns instead, made by ensureTitleSearch.
 QStringList titleSearchStatements(const Dialect &dialect);
-// The trigram indexes a library file made before them lacks: made and filled once.
+// The trigram indexes a library made before them lacks: made and filled once.
 void ensureTitleSearch(Database &db);
 // Every index of the schema and the title search indexes dropped, before rows are
 // loaded in bulk into an empty library: building an index once after the load is

@@ -82,7 +82,7 @@ namespace {
 
 // Copies of a collection with the due date of an open loan, by number, by title or
 // its initials, or by class.
-LookupDefinition copies(const Collection &collection, const QString &caption, const QString &titleColumn,
+LookupDefinition copies(Engine engine, const Collection &collection, const QString &caption, const QString &titleColumn,
                         const QString &titleMode, const std::function<SqlCondition(const QString &)> &titleContains)
 {
     LookupDefinition d;
@@ -101,12 +101,13 @@ LookupDefinition copies(const Collection &collection, const QString &caption, co
     d.columns << column(u"ReturnDate"_s, u"应还日"_s, 80) << column(u"SortCode"_s, u"分类号"_s, 70)
               << column(u"IsLimit"_s, u"限制否"_s, 50);
     d.modes = {
-        {u"按编码查找"_s, u"Code"_s, [](const QString &t) { return SqlCondition().beginsWith(u"a.Code"_s, t); }},
+        {u"按编码查找"_s, u"Code"_s,
+         [engine](const QString &t) { return CatalogueRules::textLike(engine, u"a.Code"_s, t, true); }},
         {titleMode, u"Name"_s,
-         [titleContains](const QString &t) {
-             return SqlCondition().anyOf({titleContains(t), SqlCondition().beginsWith(u"a.Py"_s, t),
-                                          SqlCondition().beginsWith(u"a.Wb"_s, t),
-                                          SqlCondition().beginsWith(u"a.Wbh"_s, t)});
+         [engine, titleContains](const QString &t) {
+             return SqlCondition().anyOf({titleContains(t), CatalogueRules::textLike(engine, u"a.Py"_s, t, true),
+                                          CatalogueRules::textLike(engine, u"a.Wb"_s, t, true),
+                                          CatalogueRules::textLike(engine, u"a.Wbh"_s, t, true)});
          }},
         {u"按类别查找"_s, u"SortCode"_s, [](const QString &t) { return SqlCondition().contains(u"a.SortCode"_s, t); }},
     };
@@ -119,16 +120,18 @@ LookupDefinition copies(const Collection &collection, const QString &caption, co
 
 LookupDefinition book(Engine engine)
 {
-    return copies(Collection::books(), u"选择图书"_s, u"中文名称"_s, u"按中文名称"_s, [engine](const QString &t) {
-        return CatalogueRules::copyTextContains(engine, Collection::books(), u"a."_s, {u"Name"_s}, t);
-    });
+    return copies(engine, Collection::books(), u"选择图书"_s, u"中文名称"_s, u"按中文名称"_s,
+                  [engine](const QString &t) {
+                      return CatalogueRules::copyTextContains(engine, Collection::books(), u"a."_s, {u"Name"_s}, t);
+                  });
 }
 
 LookupDefinition magazine(Engine engine)
 {
-    return copies(Collection::magazines(), u"选择期刊"_s, u"名称"_s, u"按期刊名称"_s, [engine](const QString &t) {
-        return CatalogueRules::copyTextContains(engine, Collection::magazines(), u"a."_s, {u"Name"_s}, t);
-    });
+    return copies(engine, Collection::magazines(), u"选择期刊"_s, u"名称"_s, u"按期刊名称"_s,
+                  [engine](const QString &t) {
+                      return CatalogueRules::copyTextContains(engine, Collection::magazines(), u"a."_s, {u"Name"_s}, t);
+                  });
 }
 
 } // namespace tarvo::Lookups

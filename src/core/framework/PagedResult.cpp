@@ -92,18 +92,24 @@ void PagedResult::planSegments()
     m_segments = descending ? QList<Segment>{set, empty} : QList<Segment>{empty, set};
 }
 
+QString PagedResult::selectFromRows(const QString &columns) const
+{
+    // A few rows out of many, found through other indexes than the order's: read once
+    // and sorted, where an engine might rather walk the order's index past every row
+    // that does not match.
+    if (m_count <= kFewRows)
+        return u"with q as materialized ("_s + m_select + u") select "_s + columns + u" from q"_s;
+    return u"select "_s + columns + u" from ("_s + m_select + u") q"_s;
+}
+
 void PagedResult::countRows()
 {
-    // A result in one order is read from its start at once: when it is shorter than a
-    // page, that read is its count too, and the statement (perhaps a costly grouping)
-    // runs once.
-    if (m_segments.size() < 2) {
-        Rows first = keyed() ? readFromKey(m_segments.first(), nullptr, {}, kPageSize, false)
-                             : readUnkeyed(0, kPageSize);
+    // A result without a row key (a costly grouping, perhaps) is read from its start
+    // at once: when it is shorter than a page, that read is its count too.
+    if (!keyed()) {
+        Rows first = readUnkeyed(0, kPageSize);
         if (first.size() < kPageSize) {
             m_count = first.size();
-            if (keyed())
-                m_segments.first().count = m_count;
             m_recentPages.append(0);
             m_pages.insert(0, std::move(first));
             return;
@@ -113,8 +119,8 @@ void PagedResult::countRows()
     // Of two segments, one holds the rows with the sort field empty.
     qsizetype empty = 0;
     if (m_segments.size() == 2 && m_count > 0) {
-        const QString where = m_segments.first().where.endsWith(u" is null"_s) ? m_segments.first().where
-                                                                                : m_segments.last().where;
+        const QString where =
+            m_segments.first().where.endsWith(u" is null"_s) ? m_segments.first().where : m_segments.last().where;
         empty = m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where, m_params).toLongLong();
     }
     qsizetype start = 0;
@@ -194,13 +200,28 @@ PagedResult::Rows PagedResult::readFromKey(const Segment &segment, const QVarian
         conditions << keyComparison(segment, comparison);
         params += *key;
     }
-    const QString sql = u"select * from ("_s + m_select + u") q"_s +
+    const QString sql = selectFromRows(u"*"_s) +
                         (conditions.isEmpty() ? QString() : u" where "_s + conditions.join(u" and "_s)) +
                         u" order by "_s + keyOrder(segment, backward) + m_db.dialect().limitClause(n, offset);
     Rows rows = rowsOf(sql, params);
     if (backward)
         std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+QVariantList PagedResult::keyAt(const Segment &segment, qsizetype skipped, bool fromEnd) const
+{
+    QStringList columns;
+    for (int column : segment.keyColumns)
+        columns << u"q."_s + m_fields.at(column);
+    const QString sql = selectFromRows(columns.join(u", "_s)) +
+                        (segment.where.isEmpty() ? QString() : u" where "_s + segment.where) + u" order by "_s +
+                        keyOrder(segment, fromEnd) + m_db.dialect().limitClause(1, skipped);
+    const ResultSet rs = m_db.query(sql, m_params);
+    QVariantList key;
+    for (int c = 0; !rs.isEmpty() && c < columns.size(); ++c)
+        key << rs.at(0, c);
+    return key;
 }
 
 PagedResult::Rows PagedResult::readSegment(const Segment &segment, qsizetype from, qsizetype to) const
@@ -227,11 +248,12 @@ PagedResult::Rows PagedResult::readSegment(const Segment &segment, qsizetype fro
             const QVariantList key = *knownKey(segment, anchor);
             rows = readFromKey(segment, &key, before, anchor - from, true) +
                    readFromKey(segment, &key, after + u'=', to - anchor, false);
-        } else if (from <= segment.count - to) {
-            // Nothing read nearby: skip rows in the index from the nearer end.
-            rows = readFromKey(segment, nullptr, {}, n, false, from);
         } else {
-            rows = readFromKey(segment, nullptr, {}, n, true, segment.count - to);
+            // Nothing read nearby: the key at the page's first (or last) row, counted
+            // from the nearer end through the index alone, then the page by key.
+            const bool fromEnd = from > segment.count - to;
+            const QVariantList key = keyAt(segment, fromEnd ? segment.count - to : from, fromEnd);
+            rows = key.isEmpty() ? Rows() : readFromKey(segment, &key, (fromEnd ? before : after) + u'=', n, fromEnd);
         }
     }
     if (!rows.isEmpty()) {
@@ -378,11 +400,10 @@ qsizetype PagedResult::locate(const QString &field, const QVariant &value)
             continue;
         const QVariantList key = keyOf(segment, found.first());
         const QString before = segment.descending ? u">"_s : u"<"_s;
-        const qsizetype local =
-            m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where +
-                            keyComparison(segment, before),
-                        m_params + key)
-                .toLongLong();
+        const qsizetype local = m_db.scalar(u"select count(*) from ("_s + m_select + u") q where "_s + where +
+                                                keyComparison(segment, before),
+                                            m_params + key)
+                                    .toLongLong();
         // A row added since the count (by another desk) is past the end: not in this list.
         if (local >= segment.count)
             return -1;

@@ -52,6 +52,9 @@ public:
     qsizetype locate(const QString &field, const QVariant &value);
 
     static constexpr int kPageSize = 256;
+    // Up to this many rows a keyed list is read sorted as a whole; beyond, through the
+    // order's index.
+    static constexpr qsizetype kFewRows = 10'000;
 
 private:
     // A run of rows in one order, read by key: with a sort field, its rows with the
@@ -77,6 +80,8 @@ private:
     std::optional<QVariantList> knownKey(const Segment &segment, qsizetype local) const;
     void remember(const Segment &segment, qsizetype local, const QVariantList &row) const;
 
+    // The key of the row that many rows from the segment's start (or end); empty past it.
+    QVariantList keyAt(const Segment &segment, qsizetype skipped, bool fromEnd) const;
     // Rows [from, to) of a segment, counted within it.
     Rows readSegment(const Segment &segment, qsizetype from, qsizetype to) const;
     // Up to n rows next to a key (or from the segment's end), in the segment's order.
@@ -86,6 +91,8 @@ private:
     QString unkeyedOrder() const;
     Rows readUnkeyed(qsizetype from, qsizetype n) const;
     Rows rowsOf(const QString &sql, const QVariantList &params) const;
+    // "select columns from" the statement's rows, as q.
+    QString selectFromRows(const QString &columns) const;
     const Rows &page(qsizetype index) const;
 
     Database &m_db;

@@ -2,6 +2,7 @@
 #include "core/catalogue/BookRecords.h"
 #include "core/catalogue/Isbn.h"
 #include "core/catalogue/PreCatalogue.h"
+#include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/framework/EditRecord.h"
 #include "core/framework/RecordActions.h"
@@ -149,22 +150,31 @@ TEST_F(BooksTest, QuickSearchByNumberTitleCallNumberInitialsOrClass)
     EXPECT_EQ(search(u"国历史"_s, {}), QStringList());
 }
 
-TEST(BookTitleSearch, AnOlderLibraryFileGetsItsIndexWhenOpened)
+// A library without its indexes (an older one, or one loaded in bulk) gets them
+// when it is opened: the title search's trigram index among them.
+TEST(BookTitleSearch, ALibraryWithoutItsIndexesGetsThemWhenOpened)
 {
-    if (test::testEngine() != Engine::SQLite)
-        GTEST_SKIP() << "the trigram index is SQLite's";
     test::TestDatabase fresh;
+    const bool sqlite = fresh.target().engine == Engine::SQLite;
+    // The title search's trigram index, and an index of the list's pinyin order.
+    const QStringList indexes =
+        sqlite ? QStringList{u"select 1 from sqlite_master where name = 'BookInfoText'"_s,
+                             u"select 1 from sqlite_master where name = 'px_BookInfo_Name_Id'"_s}
+               : QStringList{u"select 1 from pg_indexes where indexname = 'tx_bookinfo_name'"_s,
+                             u"select 1 from pg_indexes where indexname = 'px_bookinfo_name_id'"_s};
     {
         Database db;
         db.open(fresh.target());
         db.exec(u"insert into BookInfo (Code, Name) values ('0100', '中国历史')"_s);
-        for (const QString &drop : {u"DROP TRIGGER BookInfoText_ai"_s, u"DROP TRIGGER BookInfoText_ad"_s,
-                                    u"DROP TRIGGER BookInfoText_au"_s, u"DROP TABLE BookInfoText"_s})
-            db.execDirect(drop);
+        Schema::dropIndexesForBulkLoad(db);
+        for (const QString &index : indexes)
+            EXPECT_FALSE(db.exists(index)) << index.toStdString();
     }
     Database db;
     db.open(fresh.target());
-    const SqlCondition found = Books::quickSearch(Engine::SQLite, BookTable::Catalogue, u"国历史"_s, {});
+    for (const QString &index : indexes)
+        EXPECT_TRUE(db.exists(index)) << index.toStdString();
+    const SqlCondition found = Books::quickSearch(db.engine(), BookTable::Catalogue, u"国历史"_s, {});
     EXPECT_EQ(db.scalar(u"select Code from BookInfo"_s + found.whereClause(), found.params()).toString(), u"0100"_s);
 }
 

@@ -116,12 +116,11 @@ TEST_F(PagedResultTest, aSortedListSurvivesAReopenedConnection)
     EXPECT_EQ(books.count(), kRows);
 }
 
-} // namespace
-
 // Read by key, a sorted list must give exactly the order of the whole result sorted
 // in memory (empty values first, text in pinyin order, equal values by Id), whatever
-// order its pages are read in.
-class KeyedPagingTest : public PagedResultTest
+// order its pages are read in. A few rows are read sorted as a whole, many through the
+// order's index: the parameter is how many rows are added to the fixture's.
+class KeyedPagingTest : public PagedResultTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
@@ -129,6 +128,12 @@ protected:
         PagedResultTest::SetUp();
         if (IsSkipped())
             return;
+        if (GetParam() > 0)
+            db().exec(u"insert into BookInfo (Code, Name, BookPrice) with recursive n(i) as (select 1 union all"
+                      " select i + 1 from n where i < ?) select 'L' || i, case i % 3 when 0 then '书0' when 1"
+                      " then 'Book' else null end, i % 97 from n"_s,
+                      {GetParam()});
+        m_rows = int(db().scalar(u"select count(*) from BookInfo"_s).toLongLong());
         // Many equal values, empty ones, Latin and Chinese.
         db().exec(u"update BookInfo set Publisher = case Id % 5 when 0 then null when 1 then '人民文学出版社'"
                   " when 2 then 'Oxford' when 3 then '北京出版社' else '中华书局' end"_s);
@@ -146,6 +151,8 @@ protected:
         return ids;
     }
 
+    int m_rows = 0;
+
     static QList<qint64> idsReadAt(const PagedResult &rows, const QList<qsizetype> &positions)
     {
         QList<qint64> ids(rows.count());
@@ -155,9 +162,9 @@ protected:
     }
 };
 
-TEST_F(KeyedPagingTest, anySortReadsTheSameRowsInAnyPageOrder)
+TEST_P(KeyedPagingTest, anySortReadsTheSameRowsInAnyPageOrder)
 {
-    const qsizetype n = kRows;
+    const qsizetype n = m_rows;
     QList<qsizetype> forward, backward, scattered;
     for (qsizetype p = 0; p < n; ++p) {
         forward << p;
@@ -167,9 +174,10 @@ TEST_F(KeyedPagingTest, anySortReadsTheSameRowsInAnyPageOrder)
     // before or after, and a page between two read ones.
     scattered << n / 2 << n - 1 << 0 << n / 2 + 300 << 300 << n / 2 - 200;
     scattered += forward;
-    const QList<std::pair<QString, bool>> sorts{{u"Publisher"_s, false}, {u"Publisher"_s, true}, {u"Name"_s, false},
-                                                {u"Name"_s, true},       {u"BookPrice"_s, false}, {u"Code"_s, true},
-                                                {u"Id"_s, true}};
+    QList<std::pair<QString, bool>> sorts{{u"Publisher"_s, false}, {u"Publisher"_s, true}, {u"Name"_s, false}};
+    // Every kind of field on the few rows; the many rows take the text sorts, the slow reads.
+    if (GetParam() == 0)
+        sorts += {{u"Name"_s, true}, {u"BookPrice"_s, false}, {u"Code"_s, true}, {u"Id"_s, true}};
     for (const auto &[field, descending] : sorts) {
         const QList<qint64> expected = expectedIds(field, descending);
         for (const QList<qsizetype> &pattern : {forward, backward, scattered}) {
@@ -185,7 +193,7 @@ TEST_F(KeyedPagingTest, anySortReadsTheSameRowsInAnyPageOrder)
 
 // Rows added or removed by another desk between two pages: the next page goes on
 // from the last row shown, with nothing shown twice or left out.
-TEST_F(KeyedPagingTest, aPageAfterAChangeGoesOnFromTheLastRowShown)
+TEST_P(KeyedPagingTest, aPageAfterAChangeGoesOnFromTheLastRowShown)
 {
     PagedResult books(db(), u"select * from BookInfo"_s, {}, u"Id"_s, u"Id"_s);
     books.sortBy(u"Publisher"_s, false);
@@ -202,7 +210,7 @@ TEST_F(KeyedPagingTest, aPageAfterAChangeGoesOnFromTheLastRowShown)
 
 // After a save the list is read again and the cursor put on the saved row: its
 // position is its place in the sorted list, and the rows around it are its neighbours.
-TEST_F(KeyedPagingTest, aSavedRowIsLocatedAtItsPlaceInTheSortedList)
+TEST_P(KeyedPagingTest, aSavedRowIsLocatedAtItsPlaceInTheSortedList)
 {
     for (const bool descending : {false, true}) {
         SCOPED_TRACE(descending);
@@ -211,7 +219,7 @@ TEST_F(KeyedPagingTest, aSavedRowIsLocatedAtItsPlaceInTheSortedList)
         books.value(0, 0);
         const qint64 saved = db().insertReturningId(
             u"insert into BookInfo (Code, Publisher) values (?, '北京出版社')"_s, {u"SAVED%1"_s.arg(descending)});
-        const qint64 emptied = expectedIds(u"Publisher"_s, false).at(kRows / 2);
+        const qint64 emptied = expectedIds(u"Publisher"_s, false).at(m_rows / 2);
         db().exec(u"update BookInfo set Publisher = null where Id = ?"_s, {emptied});
         books.requery();
 
@@ -226,3 +234,10 @@ TEST_F(KeyedPagingTest, aSavedRowIsLocatedAtItsPlaceInTheSortedList)
         EXPECT_EQ(books.locate(u"Code"_s, u"saved%1"_s.arg(descending)), now.indexOf(saved));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KeyedPagingTest, ::testing::Values(0, int(PagedResult::kFewRows)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == 0 ? std::string("FewRows") : std::string("ManyRows");
+                         });
+
+} // namespace
