@@ -29,6 +29,16 @@ SqlCondition quickSearch(Engine engine, const SqlCondition &numberOrTitle, const
                                  textLike(engine, u"Wbh"_s, text, true)});
 }
 
+QString codeOrder(Engine engine, const QString &field)
+{
+    return engine == Engine::PostgreSQL ? u"lower("_s + field + u"::text) COLLATE \"C\""_s : field;
+}
+
+SqlCondition codeBeginsWith(Engine engine, const QString &field, const QString &text)
+{
+    return SqlCondition().beginsWith(codeOrder(engine, field), engine == Engine::PostgreSQL ? text.toLower() : text);
+}
+
 SqlCondition textLike(Engine engine, const QString &field, const QString &text, bool prefix)
 {
     const bool lower = engine == Engine::PostgreSQL;

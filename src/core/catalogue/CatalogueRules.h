@@ -35,6 +35,10 @@ SqlCondition quickSearch(Engine engine, const SqlCondition &numberOrTitle, const
 // engine's indexes serve: on PostgreSQL the lower-case text its trigram indexes hold,
 // on SQLite the column itself (its own index serves a prefix).
 SqlCondition textLike(Engine engine, const QString &field, const QString &text, bool prefix);
+// A copy's number begins with the text, and the order of numbers, in the form the
+// engine's index of numbers serves (PostgreSQL: lower case in byte order, a range).
+SqlCondition codeBeginsWith(Engine engine, const QString &field, const QString &text);
+QString codeOrder(Engine engine, const QString &field);
 // The title contains the text, or one of its input codes begins with it.
 SqlCondition titleOrInitials(const QString &text);
 // The state box of a search dialog: 在馆, 外借 or 报废; anything else adds nothing.

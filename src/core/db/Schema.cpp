@@ -416,18 +416,42 @@ QMap<QString, QString> postgresTextIndexes()
     return statements;
 }
 
-// Made when missing, where the server offers pg_trgm (a "contains" search works
-// without them, only slower).
+// PostgreSQL: the copies' numbers in lower case and byte order, which a number's
+// prefix reads as a range in the order the lookups list (CatalogueRules::codeOrder).
+QMap<QString, QString> postgresCodeIndexes()
+{
+    QMap<QString, QString> statements;
+    for (const QString &table : kSearchedTables) {
+        const QString name = u"tc_"_s + table + u"_Code"_s;
+        statements.insert(name, u"CREATE INDEX IF NOT EXISTS "_s + name + u" ON "_s + table +
+                                    u" ((lower(Code::text) COLLATE \"C\"))"_s);
+    }
+    return statements;
+}
+
+bool anyMissing(Database &db, const QMap<QString, QString> &indexes)
+{
+    for (const QString &name : indexes.keys()) {
+        if (!db.exists(u"select 1 from pg_indexes where indexname = ?"_s, {name.toLower()}))
+            return true;
+    }
+    return false;
+}
+
+// Made when missing; the trigram indexes where the server offers pg_trgm (a
+// "contains" search works without them, only slower).
 void ensurePostgresTitleSearch(Database &db)
 {
-    const QMap<QString, QString> statements = postgresTextIndexes();
-    bool missing = false;
-    for (const QString &name : statements.keys())
-        missing = missing || !db.exists(u"select 1 from pg_indexes where indexname = ?"_s, {name.toLower()});
-    if (!missing || !db.exists(u"select 1 from pg_available_extensions where name = 'pg_trgm'"_s))
+    const QMap<QString, QString> codes = postgresCodeIndexes();
+    if (anyMissing(db, codes)) {
+        for (const QString &statement : codes)
+            db.execDirect(statement);
+    }
+    const QMap<QString, QString> trigrams = postgresTextIndexes();
+    if (!anyMissing(db, trigrams) || !db.exists(u"select 1 from pg_available_extensions where name = 'pg_trgm'"_s))
         return;
     db.execDirect(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
-    for (const QString &statement : statements)
+    for (const QString &statement : trigrams)
         db.execDirect(statement);
 }
 
@@ -448,7 +472,7 @@ void dropIndexesForBulkLoad(Database &db)
     for (const IndexDef &index : indexes())
         db.execDirect(u"DROP INDEX IF EXISTS "_s + indexName(index));
     if (db.engine() != Engine::SQLite) {
-        for (const QString &index : postgresTextIndexes().keys())
+        for (const QString &index : postgresTextIndexes().keys() + postgresCodeIndexes().keys())
             db.execDirect(u"DROP INDEX IF EXISTS "_s + index);
         return;
     }

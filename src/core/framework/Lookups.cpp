@@ -93,7 +93,7 @@ LookupDefinition copies(Engine engine, const Collection &collection, const QStri
     d.select = u"select a.Code, a.Name, a.SortCode, a.IsOut, a.IsLimit, b.ReturnDate"_s + issue + u" from "_s +
                collection.items + u" a left join (select Code, ReturnDate from "_s + collection.loans +
                u" where State = '未还') b on a.Code = b.Code"_s;
-    d.order = u"a.Code"_s;
+    d.order = CatalogueRules::codeOrder(engine, u"a.Code"_s);
     d.columns = {centred(u"IsOut"_s, u"状态"_s, 50), column(u"Code"_s, u"编号"_s, 90),
                  column(u"Name"_s, titleColumn, collection.issueColumns.isEmpty() ? 180 : 160)};
     if (!collection.issueColumns.isEmpty())
@@ -102,7 +102,7 @@ LookupDefinition copies(Engine engine, const Collection &collection, const QStri
               << column(u"IsLimit"_s, u"限制否"_s, 50);
     d.modes = {
         {u"按编码查找"_s, u"Code"_s,
-         [engine](const QString &t) { return CatalogueRules::textLike(engine, u"a.Code"_s, t, true); }},
+         [engine](const QString &t) { return CatalogueRules::codeBeginsWith(engine, u"a.Code"_s, t); }},
         {titleMode, u"Name"_s,
          [engine, titleContains](const QString &t) {
              return SqlCondition().anyOf({titleContains(t), CatalogueRules::textLike(engine, u"a.Py"_s, t, true),

@@ -156,11 +156,13 @@ TEST(BookTitleSearch, ALibraryWithoutItsIndexesGetsThemWhenOpened)
 {
     test::TestDatabase fresh;
     const bool sqlite = fresh.target().engine == Engine::SQLite;
-    // The title search's trigram index, and an index of the list's pinyin order.
+    // The title search's trigram index, an index of the list's pinyin order, and on
+    // PostgreSQL the numbers' index of the lookups.
     const QStringList indexes =
         sqlite ? QStringList{u"select 1 from sqlite_master where name = 'BookInfoText'"_s,
                              u"select 1 from sqlite_master where name = 'px_BookInfo_Name_Id'"_s}
                : QStringList{u"select 1 from pg_indexes where indexname = 'tx_bookinfo_name'"_s,
+                             u"select 1 from pg_indexes where indexname = 'tc_bookinfo_code'"_s,
                              u"select 1 from pg_indexes where indexname = 'px_bookinfo_name_id'"_s};
     {
         Database db;
