@@ -432,7 +432,7 @@ QMap<QString, QString> postgresCodeIndexes()
 bool anyMissing(Database &db, const QMap<QString, QString> &indexes)
 {
     for (const QString &name : indexes.keys()) {
-        if (!db.exists(u"select 1 from pg_indexes where indexname = ?"_s, {name.toLower()}))
+        if (!indexExists(db, name))
             return true;
     }
     return false;

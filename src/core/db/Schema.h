@@ -67,6 +67,8 @@ void dropIndexesForBulkLoad(Database &db);
 // trigram index has it emptied at once, not row by row through its trigger.
 void deleteAllRows(Database &db, const QString &table);
 QString indexName(const IndexDef &index);
+// An index of that name exists (names compare without regard to case).
+bool indexExists(Database &db, const QString &name);
 // ifMissing: nothing happens when an index of that name exists.
 QString createIndexStatement(const IndexDef &index, bool ifMissing = false);
 

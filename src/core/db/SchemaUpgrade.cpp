@@ -52,6 +52,8 @@ void addColumns(Database &db, const TableDef &table)
     transaction.commit();
 }
 
+} // namespace
+
 bool indexExists(Database &db, const QString &name)
 {
     const QString select = db.engine() == Engine::SQLite
@@ -59,8 +61,6 @@ bool indexExists(Database &db, const QString &name)
                                : u"select 1 from pg_indexes where indexname = lower(?)"_s;
     return db.exists(select, {name});
 }
-
-} // namespace
 
 const QList<AddedColumn> &addedColumns()
 {

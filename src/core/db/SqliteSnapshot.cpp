@@ -23,12 +23,6 @@ namespace {
 // Pages copied per step: a step between two progress reports.
 constexpr int kPagesPerStep = 4096;
 
-struct Connection
-{
-    sqlite3 *handle = nullptr;
-    ~Connection() { sqlite3_close(handle); }
-};
-
 // One read transaction for the whole copy: every page comes from the same moment,
 // whatever other desks write meanwhile, and the copy never starts over.
 class ReadSnapshot
@@ -55,10 +49,51 @@ private:
     Database &m_db;
 };
 
-[[noreturn]] void fail(sqlite3 *handle, const QString &file)
+// The new file while it is written: closed when it goes, and removed unless it was
+// finished.
+class CopyFile
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u": "_s + file);
-}
+public:
+    explicit CopyFile(const QString &path)
+        : m_path(path)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            close();
+            throw DbError(message + u": "_s + m_path);
+        }
+    }
+    ~CopyFile() { close(); }
+    CopyFile(const CopyFile &) = delete;
+    CopyFile &operator=(const CopyFile &) = delete;
+
+    sqlite3 *handle() const { return m_handle; }
+    [[noreturn]] void fail(int rc) const { throw DbError(QString::fromUtf8(sqlite3_errstr(rc)) + u": "_s + m_path); }
+    // Kept as a database file of its own: no write-ahead log beside it.
+    void finish()
+    {
+        if (const int rc = sqlite3_exec(m_handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            rc != SQLITE_OK)
+            fail(rc);
+        m_finished = true;
+        close();
+    }
+
+private:
+    void close()
+    {
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        if (!m_finished)
+            QFile::remove(m_path);
+    }
+
+    QString m_path;
+    sqlite3 *m_handle = nullptr;
+    bool m_finished = false;
+};
 
 } // namespace
 
@@ -70,41 +105,26 @@ void writeNew(Database &db, const QString &file, const Progress &progress)
     auto *source = static_cast<sqlite3 *>(db.sqliteHandle());
     if (!source)
         throw DbError(u"不是 SQLite 数据库，不能这样备份"_s);
-    Connection copy;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        QFile::remove(path);
-        fail(copy.handle, path);
-    }
-    int rc = SQLITE_OK;
-    try {
+    CopyFile copy(path);
+    {
         const ReadSnapshot snapshot(db);
-        sqlite3_backup *backup = sqlite3_backup_init(copy.handle, "main", source, "main");
+        sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source, "main");
         if (!backup)
-            fail(copy.handle, path);
+            copy.fail(sqlite3_errcode(copy.handle()));
+        int rc = SQLITE_OK;
         do {
             rc = sqlite3_backup_step(backup, kPagesPerStep);
             const int total = sqlite3_backup_pagecount(backup);
             if (progress && total > 0)
                 progress(int(100LL * (total - sqlite3_backup_remaining(backup)) / total));
         } while (rc == SQLITE_OK);
-        sqlite3_backup_finish(backup);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            copy.fail(rc);
+        if (finished != SQLITE_OK)
+            copy.fail(finished);
     }
-    // The copy is a file of its own: no write-ahead log beside it.
-    if (rc != SQLITE_DONE || sqlite3_errcode(copy.handle) != SQLITE_OK ||
-        sqlite3_exec(copy.handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString message =
-            QString::fromUtf8(sqlite3_errstr(rc == SQLITE_DONE ? sqlite3_errcode(copy.handle) : rc));
-        sqlite3_close(copy.handle);
-        copy.handle = nullptr;
-        QFile::remove(path);
-        throw DbError(message + u": "_s + path);
-    }
-    sqlite3_close(copy.handle);
-    copy.handle = nullptr;
+    copy.finish();
     syncToDisk(path);
 }
 
