@@ -171,6 +171,12 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
     if (!isOpen())
         throw DbError(u"数据库未连接"_s);
     QSqlQuery &query = prepared(sql);
+    bindAndExec(query, sql, params);
+    return query;
+}
+
+void Database::bindAndExec(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
     const Dialect &d = dialect();
     for (qsizetype i = 0; i < params.size(); ++i)
         query.bindValue(int(i), d.bindValue(params.at(i)));
@@ -184,7 +190,6 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
             m_statements.remove(sql);
         throw statementError(error, sql);
     }
-    return query;
 }
 
 int Database::exec(const QString &sql, const QVariantList &params)
@@ -204,7 +209,26 @@ void Database::execDirect(const QString &sql)
 
 ResultSet Database::query(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery &query = run(sql, params);
+    return readAll(run(sql, params), sql, params);
+}
+
+ResultSet Database::search(const QString &sql, const QVariantList &params)
+{
+    // SQLite searches as fast through the kept statement.
+    if (engine() == Engine::SQLite)
+        return query(sql, params);
+    if (!isOpen())
+        throw DbError(u"数据库未连接"_s);
+    QSqlQuery once(QSqlDatabase::database(m_connectionName, false));
+    once.setForwardOnly(true);
+    if (!once.prepare(sql))
+        fail(once, sql);
+    bindAndExec(once, sql, params);
+    return readAll(once, sql, params);
+}
+
+ResultSet Database::readAll(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
     const QSqlRecord record = query.record();
     QStringList fields;
     fields.reserve(record.count());

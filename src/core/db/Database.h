@@ -44,6 +44,10 @@ public:
     void execDirect(const QString &sql);
     // A SELECT read into a static client-side result.
     ResultSet query(const QString &sql, const QVariantList &params = {});
+    // A SELECT whose rows depend on typed text (a pattern): PostgreSQL plans it for
+    // these values each time. A plan kept for reuse cannot know how many rows a
+    // pattern matches and may walk a whole index to find a rare title.
+    ResultSet search(const QString &sql, const QVariantList &params);
     // The first column of the first row, or a null value when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // An INSERT into a table with an Id column; returns the new Id.
@@ -93,6 +97,8 @@ private:
 
     QSqlQuery &prepared(const QString &sql);
     QSqlQuery &run(const QString &sql, const QVariantList &params);
+    void bindAndExec(QSqlQuery &query, const QString &sql, const QVariantList &params);
+    ResultSet readAll(QSqlQuery &query, const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql) const;
     void openSqlite(OpenMode mode);
     void openPostgres();

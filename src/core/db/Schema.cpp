@@ -439,20 +439,30 @@ bool anyMissing(Database &db, const QMap<QString, QString> &indexes)
 }
 
 // Made when missing; the trigram indexes where the server offers pg_trgm (a
-// "contains" search works without them, only slower).
+// "contains" search works without them, only slower). The planner knows how many
+// rows an expression matches only once the table is analysed after its index is
+// made: without that it guesses thousands of matches for a title and walks the
+// number index instead of reading the few the trigram index finds.
 void ensurePostgresTitleSearch(Database &db)
 {
+    bool made = false;
     const QMap<QString, QString> codes = postgresCodeIndexes();
     if (anyMissing(db, codes)) {
         for (const QString &statement : codes)
             db.execDirect(statement);
+        made = true;
     }
     const QMap<QString, QString> trigrams = postgresTextIndexes();
-    if (!anyMissing(db, trigrams) || !db.exists(u"select 1 from pg_available_extensions where name = 'pg_trgm'"_s))
-        return;
-    db.execDirect(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
-    for (const QString &statement : trigrams)
-        db.execDirect(statement);
+    if (anyMissing(db, trigrams) && db.exists(u"select 1 from pg_available_extensions where name = 'pg_trgm'"_s)) {
+        db.execDirect(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
+        for (const QString &statement : trigrams)
+            db.execDirect(statement);
+        made = true;
+    }
+    if (made) {
+        for (const QString &table : kSearchedTables)
+            db.execDirect(u"ANALYZE "_s + table);
+    }
 }
 
 } // namespace

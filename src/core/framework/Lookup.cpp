@@ -21,9 +21,10 @@ ResultSet Lookup::narrow(int mode, const QString &text)
     SqlCondition condition;
     if (mode >= 0 && mode < m_definition.modes.size())
         condition = m_definition.modes.at(mode).condition(text);
-    return bounded(m_definition.select + condition.whereClause() + u" order by "_s + m_definition.order +
-                       m_db.dialect().limitClause(m_definition.top),
-                   condition.params());
+    const QString order = u" order by "_s + m_definition.order;
+    const QString rows =
+        m_definition.select + condition.whereClause() + order + m_db.dialect().limitClause(m_definition.top);
+    return bounded(m_definition.joined.isEmpty() ? rows : m_definition.joined.arg(rows) + order, condition.params());
 }
 
 ResultSet Lookup::bounded(const QString &sql, const QVariantList &params)
@@ -31,7 +32,7 @@ ResultSet Lookup::bounded(const QString &sql, const QVariantList &params)
     // A keystroke never waits long for a busy or slow database.
     Database::TimeLimit limit(m_db, kTimeLimitMs);
     try {
-        return m_db.query(sql, params);
+        return m_db.search(sql, params);
     } catch (const DbError &) {
         if (limit.expired())
             throw DbError(kTooSlow);

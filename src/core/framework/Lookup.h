@@ -24,7 +24,12 @@ struct LookupDefinition
     QString caption;
     QString select; // the rows and their columns, without where or order
     QString order;  // "Code"
-    int top = 20;   // rows listed after each keystroke
+    // Columns the listed rows take from elsewhere (the due date of an open loan): a
+    // statement over %1, the rows already narrowed and cut to top, named a. Joined
+    // after the cut, the database finds the few matching rows first and joins only
+    // those.
+    QString joined;
+    int top = 20; // rows listed after each keystroke
     QList<GridColumn> columns;
     QList<LookupMode> modes; // none: a plain pick list without a search bar
     bool presetSearch = false;

@@ -90,8 +90,9 @@ LookupDefinition copies(Engine engine, const Collection &collection, const QStri
     QString issue;
     for (const QString &field : collection.issueColumns)
         issue += u", a."_s + field;
-    d.select = u"select a.Code, a.Name, a.SortCode, a.IsOut, a.IsLimit, b.ReturnDate"_s + issue + u" from "_s +
-               collection.items + u" a left join (select Code, ReturnDate from "_s + collection.loans +
+    d.select =
+        u"select a.Code, a.Name, a.SortCode, a.IsOut, a.IsLimit"_s + issue + u" from "_s + collection.items + u" a"_s;
+    d.joined = u"select a.*, b.ReturnDate from (%1) a left join (select Code, ReturnDate from "_s + collection.loans +
                u" where State = '未还') b on a.Code = b.Code"_s;
     d.order = CatalogueRules::codeOrder(engine, u"a.Code"_s);
     d.columns = {centred(u"IsOut"_s, u"状态"_s, 50), column(u"Code"_s, u"编号"_s, 90),

@@ -176,6 +176,11 @@ TEST(BookTitleSearch, ALibraryWithoutItsIndexesGetsThemWhenOpened)
     db.open(fresh.target());
     for (const QString &index : indexes)
         EXPECT_TRUE(db.exists(index)) << index.toStdString();
+    // The planner counts a title's matches from statistics of the new expression
+    // index; without them it walks the number index past every copy.
+    if (!sqlite) {
+        EXPECT_TRUE(db.exists(u"select 1 from pg_statistic where starelid = 'tx_bookinfo_name'::regclass"_s));
+    }
     const SqlCondition found = Books::quickSearch(db.engine(), BookTable::Catalogue, u"国历史"_s, {});
     EXPECT_EQ(db.scalar(u"select Code from BookInfo"_s + found.whereClause(), found.params()).toString(), u"0100"_s);
 }
