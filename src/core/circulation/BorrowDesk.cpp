@@ -9,7 +9,10 @@
 #include "core/db/FailureReason.h"
 #include "core/db/PinyinOrder.h"
 #include "core/db/Transaction.h"
+#include "core/framework/SqlCondition.h"
 
+#include <QHash>
+#include <QMap>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -475,18 +478,31 @@ bool BorrowDesk::Confirm()
     return saved;
 }
 
-QString BorrowDesk::lendRefusal(const QString &code)
+QString BorrowDesk::lendRefusal(const QStringList &codes)
 {
-    ResultSet item = m_db.query(u"select IsOut from "_s + m_collection.items + u" where Code = ?"_s, {code});
-    if (item.isEmpty())
-        return u"图书"_s + code + u"已经不存在,不能借出!"_s;
-    if (item.text(u"IsOut") == u"报废")
-        return u"图书"_s + code + u"已经报废,不能借出!"_s;
-    if (m_db.exists(u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '未还'"_s, {code}))
-        return u"图书"_s + code + u"已经被借出,不能借出!"_s;
-    if (m_db.exists(u"select 1 from "_s + m_collection.loans + u" where Code = ? and State = '预约' and Rcode <> ?"_s,
-                    {code, m_reader.Code}))
-        return u"图书"_s + code + u"已经被他人预约,不能借出!"_s;
+    // One read for every copy; the first refusal in the order they were entered.
+    const SqlCondition entered = SqlCondition().oneOf(u"a.Code"_s, codes);
+    const ResultSet items =
+        m_db.query(u"select a.Code, a.IsOut,"
+                   " exists (select 1 from %1 l where l.Code = a.Code and l.State = '未还'),"
+                   " exists (select 1 from %1 l where l.Code = a.Code and l.State = '预约' and l.Rcode <> ?)"
+                   " from %2 a"_s.arg(m_collection.loans, m_collection.items) +
+                       entered.whereClause(),
+                   QVariantList{m_reader.Code} + entered.params());
+    QHash<QString, qsizetype> rowOf;
+    for (qsizetype row = 0; row < items.count(); ++row)
+        rowOf.insert(items.at(row, 0).toString().toCaseFolded(), row);
+    for (const QString &code : codes) {
+        const auto found = rowOf.constFind(code.toCaseFolded());
+        if (found == rowOf.cend())
+            return u"图书"_s + code + u"已经不存在,不能借出!"_s;
+        if (items.at(*found, 1).toString() == u"报废")
+            return u"图书"_s + code + u"已经报废,不能借出!"_s;
+        if (items.at(*found, 2).toBool())
+            return u"图书"_s + code + u"已经被借出,不能借出!"_s;
+        if (items.at(*found, 3).toBool())
+            return u"图书"_s + code + u"已经被他人预约,不能借出!"_s;
+    }
     return {};
 }
 
@@ -527,15 +543,22 @@ QString BorrowDesk::confirmRefusal()
 {
     // Another desk may have lent, discarded or reserved a copy since it was scanned,
     // or lent to this reader meanwhile.
-    int newLoans = 0;
-    for (const LoanRow &row : std::as_const(m_rows)) {
-        if (row.State != kNewLoan)
-            continue;
-        ++newLoans;
-        if (const QString why = lendRefusal(row.Code); !why.isEmpty())
-            return why;
+    const QStringList lent = newLoanCodes();
+    if (lent.isEmpty())
+        return {};
+    if (const QString why = lendRefusal(lent); !why.isEmpty())
+        return why;
+    return limitRefusal(int(lent.size()));
+}
+
+QStringList BorrowDesk::newLoanCodes() const
+{
+    QStringList codes;
+    for (const LoanRow &row : m_rows) {
+        if (row.State == kNewLoan)
+            codes << row.Code;
     }
-    return newLoans > 0 ? limitRefusal(newLoans) : QString();
+    return codes;
 }
 
 QString BorrowDesk::renewConfirmRefusal()
@@ -567,17 +590,14 @@ bool BorrowDesk::SaveBorrow()
     QString refusal;
     try {
         retryOnConflict([&] {
-            lent = 0;
             Transaction transaction(m_db);
             lockReader();
             refusal = confirmRefusal();
             if (!refusal.isEmpty())
                 return;
+            lent = writeLoans();
             for (const LoanRow &row : std::as_const(m_rows)) {
-                if (row.State == kNewLoan) {
-                    writeLoan(row);
-                    ++lent;
-                } else if (row.State == kReserved && !reservedByReader(row.Code)) {
+                if (row.State == kReserved && !reservedByReader(row.Code)) {
                     m_db.exec(u"insert into "_s + m_collection.loans +
                                   u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
                                   " Operator, IsPay) values (?, ?, '预约', ?, ?, 0, 0, 0, ?, ?)"_s,
@@ -585,9 +605,9 @@ bool BorrowDesk::SaveBorrow()
                 }
             }
             // One visit, however many books.
-            m_db.exec(u"update ReaderInfo set "_s + m_collection.visits + u" = coalesce("_s + m_collection.visits +
-                          u", 0) + 1, BorrowDate = ? where Code = ?"_s,
-                      {m_app.BusinessDate, m_reader.Code});
+            m_db.exec(u"update ReaderInfo set %1 = coalesce(%1, 0) + ?, %2 = coalesce(%2, 0) + 1, BorrowDate = ?"
+                      " where Code = ?"_s.arg(m_collection.heldCount, m_collection.visits),
+                      {lent, m_app.BusinessDate, m_reader.Code});
             transaction.commit();
         });
     } catch (const DbError &e) {
@@ -605,12 +625,12 @@ bool BorrowDesk::SaveBorrow()
     return true;
 }
 
-void BorrowDesk::writeLoan(const LoanRow &row)
+int BorrowDesk::writeLoans()
 {
     try {
-        insertLoan(row);
+        return insertLoans();
     } catch (const DbError &e) {
-        // Another desk committed a loan of the copy after the re-check read it free:
+        // Another desk committed a loan of a copy after the re-check read it free:
         // the re-check is run again, and names the copy.
         if (e.kind() == DbError::Kind::Duplicate)
             throw DbError(e.message(), DbError::Kind::Conflict);
@@ -618,22 +638,40 @@ void BorrowDesk::writeLoan(const LoanRow &row)
     }
 }
 
-void BorrowDesk::insertLoan(const LoanRow &row)
+int BorrowDesk::insertLoans()
 {
-    m_db.exec(u"delete from "_s + m_collection.loans + u" where Rcode = ? and Code = ? and State = '预约'"_s,
-              {m_reader.Code, row.Code});
+    // A statement of each kind for all the copies: a desk on a server waits for each
+    // round trip.
+    QStringList values;
+    QVariantList params;
+    QMap<QDate, QStringList> lentOn;
+    for (const LoanRow &row : std::as_const(m_rows)) {
+        if (row.State != kNewLoan)
+            continue;
+        values << u"(?, ?, '未还', ?, ?, 0, 0, 0, ?, ?, (select SortCode from "_s + m_collection.items +
+                      u" where Code = ?))"_s;
+        params << row.Code << m_reader.Code << row.BorrowDate << row.ReturnDate << m_app.OperatorName << false
+               << row.Code;
+        lentOn[row.BorrowDate] << row.Code;
+    }
+    if (values.isEmpty())
+        return 0;
+    const SqlCondition lent = SqlCondition().oneOf(u"Code"_s, newLoanCodes());
+    m_db.exec(u"delete from "_s + m_collection.loans + u" where Rcode = ? and State = '预约' and "_s + lent.sql(),
+              QVariantList{m_reader.Code} + lent.params());
     m_db.exec(u"insert into "_s + m_collection.loans +
                   u" (Code, Rcode, State, BorrowDate, ReturnDate, RenewTimes, ExceedDay, ExceedFund,"
-                  " Operator, IsPay, SortCode) values (?, ?, '未还', ?, ?, 0, 0, 0, ?, ?, (select SortCode from "_s +
-                  m_collection.items + u" where Code = ?))"_s,
-              {row.Code, m_reader.Code, row.BorrowDate, row.ReturnDate, m_app.OperatorName, false, row.Code});
-    m_db.exec(u"update "_s + m_collection.items +
-                  u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ?"
-                  " where Code = ?"_s,
-              {m_reader.Name, row.BorrowDate, row.Code});
-    m_db.exec(u"update ReaderInfo set "_s + m_collection.heldCount + u" = coalesce("_s + m_collection.heldCount +
-                  u", 0) + 1 where Code = ?"_s,
-              {m_reader.Code});
+                  " Operator, IsPay, SortCode) values "_s +
+                  values.join(u", "_s),
+              params);
+    for (auto day = lentOn.cbegin(); day != lentOn.cend(); ++day) {
+        const SqlCondition copies = SqlCondition().oneOf(u"Code"_s, day.value());
+        m_db.exec(u"update "_s + m_collection.items +
+                      u" set IsOut = '外借', Times = coalesce(Times, 0) + 1, Borrowman = ?, BorrowDate = ? where "_s +
+                      copies.sql(),
+                  QVariantList{m_reader.Name, day.key()} + copies.params());
+    }
+    return int(values.size());
 }
 
 bool BorrowDesk::SaveRenew()

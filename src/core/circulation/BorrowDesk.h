@@ -42,8 +42,7 @@ public:
     // The due-date dialog: shown with the row's due date, returns the date chosen or nothing.
     using DueDateChooser = std::function<std::optional<QDate>(const QDate &current)>;
 
-    BorrowDesk(Database &db, Prompt &prompt, const AppState &app,
-               const Collection &collection = Collection::books());
+    BorrowDesk(Database &db, Prompt &prompt, const AppState &app, const Collection &collection = Collection::books());
 
     const Collection &collection() const { return m_collection; }
 
@@ -128,12 +127,13 @@ private:
     void lockReader();
     void markRenewal(LoanRow &row);
     void markReturn(LoanRow &row);
-    QString lendRefusal(const QString &code);
+    QString lendRefusal(const QStringList &codes);
     QString limitRefusal(int newLoans);
     bool reservedByReader(const QString &code);
     QString confirmRefusal();
-    void writeLoan(const LoanRow &row);
-    void insertLoan(const LoanRow &row);
+    QStringList newLoanCodes() const;
+    int writeLoans();
+    int insertLoans();
     bool writeRenewal(const LoanRow &row);
     bool writeReturn(const LoanRow &row);
     QString itemSelect(const QString &alias) const;

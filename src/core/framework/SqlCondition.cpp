@@ -65,6 +65,19 @@ SqlCondition &SqlCondition::equals(const QString &field, const QString &value)
     return *this;
 }
 
+SqlCondition &SqlCondition::oneOf(const QString &field, const QStringList &values)
+{
+    if (values.isEmpty()) {
+        add(u"1 = 0"_s, {});
+        return *this;
+    }
+    QVariantList params;
+    for (const QString &value : values)
+        params << value;
+    add(field + u" in ("_s + QStringList(values.size(), u"?"_s).join(u", "_s) + u')', params);
+    return *this;
+}
+
 SqlCondition &SqlCondition::fixed(const QString &comparison)
 {
     add(comparison, {});

@@ -15,8 +15,7 @@ public:
     SqlCondition(QString sql, QVariantList params)
         : m_sql(std::move(sql))
         , m_params(std::move(params))
-    {
-    }
+    {}
 
     bool isEmpty() const { return m_sql.isEmpty(); }
     const QString &sql() const { return m_sql; }
@@ -30,6 +29,8 @@ public:
     SqlCondition &beginsWith(const QString &field, const QString &text);
     // The field equals a value picked from a list.
     SqlCondition &equals(const QString &field, const QString &value);
+    // The field equals one of the values (none: nothing matches).
+    SqlCondition &oneOf(const QString &field, const QStringList &values);
     // A fixed comparison of the program's own, such as State = '已还'.
     SqlCondition &fixed(const QString &comparison);
     // Either of the alternatives; empty alternatives are left out.

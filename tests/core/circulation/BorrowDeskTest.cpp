@@ -197,9 +197,10 @@ TEST_P(BorrowDeskTest, BorrowingVisitEndToEnd)
     EXPECT_EQ(d->LoanCount(), 2);
     EXPECT_EQ(d->EditQty(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
+    ASSERT_TRUE(d->AddDetail(u"B0105"_s)); // a second copy of the same visit
 
     ASSERT_TRUE(d->Confirm());
-    EXPECT_EQ(prompt.texts(), QStringList{u"张三借书成功,本次借出1本！"_s});
+    EXPECT_EQ(prompt.texts(), QStringList{u"张三借书成功,本次借出2本！"_s});
     EXPECT_FALSE(d->hasReader());
     EXPECT_TRUE(d->rows().isEmpty());
 
@@ -216,8 +217,10 @@ TEST_P(BorrowDeskTest, BorrowingVisitEndToEnd)
     EXPECT_EQ(book.integer(u"Times"), 3);
     EXPECT_EQ(book.text(u"Borrowman"), u"张三"_s);
     EXPECT_EQ(book.date(u"BorrowDate"), kToday);
-    EXPECT_EQ(readerCounter(u"R0001"_s, u"BookQty"_s), 2);
-    EXPECT_EQ(readerCounter(u"R0001"_s, u"Times"_s), 4);
+    EXPECT_EQ(count(sql(u"BorrowInfo where Code = 'B0105' and State = '未还' and Rcode = 'R0001'"_s)), 1);
+    EXPECT_EQ(count(sql(u"BookInfo where Code = 'B0105' and IsOut = '外借' and Borrowman = '张三'"_s)), 1);
+    EXPECT_EQ(readerCounter(u"R0001"_s, u"BookQty"_s), 3);
+    EXPECT_EQ(readerCounter(u"R0001"_s, u"Times"_s), 4); // one visit
     EXPECT_EQ(db().query(u"select BorrowDate from ReaderInfo where Code = 'R0001'"_s).date(u"BorrowDate"), kToday);
 }
 
@@ -592,7 +595,8 @@ INSTANTIATE_TEST_SUITE_P(
             Meanwhile{"Discarded", u"update BookInfo set IsOut = '报废' where Code = 'B0101'"_s,
                       u"图书B0101已经报废,不能借出!"_s},
             Meanwhile{"Reserved", u"insert into BorrowInfo (Code, Rcode, State) values ('B0101', 'R0005', '预约')"_s,
-                      u"图书B0101已经被他人预约,不能借出!"_s})),
+                      u"图书B0101已经被他人预约,不能借出!"_s},
+            Meanwhile{"Deleted", u"delete from BookInfo where Code = 'B0101'"_s, u"图书B0101已经不存在,不能借出!"_s})),
     [](const auto &info) { return collectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
 TEST_P(BorrowDeskTest, TwoDesksLendingOneCopyLendItOnce)
