@@ -403,6 +403,9 @@ QStringList textIndexStatements(const QString &table)
 
 // PostgreSQL: trigram indexes (pg_trgm) over the lower-case text of the same columns
 // and of the input codes (a prefix search of the initials uses them too), by name.
+// Every loan and return rewrites its copy's row, and each search reads the entries
+// waiting to be merged into the index one by one: a short list of them (256 kB,
+// not 4 MB) keeps a search at a few milliseconds on a busy day.
 QMap<QString, QString> postgresTextIndexes()
 {
     QMap<QString, QString> statements;
@@ -410,7 +413,8 @@ QMap<QString, QString> postgresTextIndexes()
         for (const QString &column : {u"Code"_s, u"Name"_s, u"Py"_s, u"Wb"_s, u"Wbh"_s}) {
             const QString name = u"tx_"_s + table + u'_' + column;
             statements.insert(name, u"CREATE INDEX IF NOT EXISTS "_s + name + u" ON "_s + table +
-                                        u" USING gin (lower("_s + column + u"::text) gin_trgm_ops)"_s);
+                                        u" USING gin (lower("_s + column +
+                                        u"::text) gin_trgm_ops) WITH (gin_pending_list_limit = 256)"_s);
         }
     }
     return statements;
