@@ -2,9 +2,11 @@
 
 #include "core/app/DemoLibrary.h"
 #include "core/app/Maintenance.h"
+#include "core/app/ProgramFolder.h"
 #include "core/app/Prompt.h"
 #include "core/catalogue/ClassImport.h"
 #include "core/catalogue/Collection.h"
+#include "core/catalogue/Labels.h"
 #include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
@@ -15,12 +17,15 @@
 #include "core/framework/RowViews.h"
 #include "core/framework/XlsxExport.h"
 #include "core/statistics/ClassStatistics.h"
+#include "report/CardReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +38,8 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb backup PATH FILE\n"
                       "       tarvodb query PATH NAME [--class C] [--state S] [--from DATE] [--to DATE]\n"
                       "                     [--out FILE.xlsx]\n"
+                      "       tarvodb labels PATH [--prefix P] --from A --to B [--repeat N]\n"
+                      "                      [--spine [--kind book|magazine]] [--template FILE] --out FILE.pdf\n"
                       "\n"
                       "  init PATH   create a new library database with its tables, views and starting\n"
                       "              rows; PATH is a file (SQLite) or a postgresql://user:password@host/db\n"
@@ -64,7 +71,13 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              外借 or 报废) and 图书借还分类统计, 期刊借还分类统计 (loans lent,\n"
                       "              returned, not returned by class; the period --from/--to, yyyy-MM-dd,\n"
                       "              defaults to this month up to today). The top classes are counted,\n"
-                      "              or with --class the direct subclasses of that class.\n";
+                      "              or with --class the direct subclasses of that class.\n"
+                      "  labels PATH --from A --to B --out FILE.pdf\n"
+                      "              write barcode stickers for the numbers A to B (digits of one length,\n"
+                      "              leading zeros kept), each --repeat times (1), after the prefix P, to a\n"
+                      "              PDF file; or with --spine the spine labels of the books (or --kind\n"
+                      "              magazine) whose numbers lie between A and B. The labels are laid out\n"
+                      "              by report/PrintBar.rmf or report/PrintLab.rmf, or by --template.\n";
 
 int usage()
 {
@@ -249,11 +262,75 @@ int query(const QStringList &args)
     return 0;
 }
 
+int labels(const QStringList &args)
+{
+    if (args.size() < 2)
+        return usage();
+    QHash<QString, QString> options;
+    bool spine = false;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        if (args.at(i) == u"--spine") {
+            spine = true;
+            continue;
+        }
+        if (i + 1 >= args.size() ||
+            !QStringList{u"--prefix"_s, u"--from"_s, u"--to"_s, u"--repeat"_s, u"--kind"_s, u"--template"_s, u"--out"_s}
+                 .contains(args.at(i)))
+            return usage();
+        options.insert(args.at(i), args.at(i + 1));
+        ++i;
+    }
+    const QString kind = options.value(u"--kind"_s, u"book"_s);
+    bool repeatRead = true;
+    const int repeat = options.contains(u"--repeat"_s) ? options.value(u"--repeat"_s).toInt(&repeatRead) : 1;
+    if (options.value(u"--out"_s).isEmpty() || (kind != u"book" && kind != u"magazine") || !repeatRead)
+        return usage();
+
+    tarvo::Database db;
+    db.open(targetOf(args.at(1)));
+    tarvo::LabelList list(spine ? tarvo::LabelList::Kind::SpineLabels : tarvo::LabelList::Kind::Stickers);
+    const QString refusal =
+        spine ? tarvo::Labels::makeSpineLabels(
+                    db, kind == u"book" ? tarvo::Collection::books() : tarvo::Collection::magazines(), list,
+                    options.value(u"--from"_s), options.value(u"--to"_s))
+              : tarvo::Labels::makeStickers(list, options.value(u"--prefix"_s), options.value(u"--from"_s),
+                                            options.value(u"--to"_s), repeat);
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(refusal));
+        return 1;
+    }
+    const QString templateFile = options.value(
+        u"--template"_s,
+        QDir(tarvo::programFolder()).filePath(spine ? u"report/PrintLab.rmf"_s : u"report/PrintBar.rmf"_s));
+    QString error;
+    std::optional<tarvo::report::CardTemplate> layout = tarvo::report::CardTemplate::load(templateFile, &error);
+    if (!layout) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString corpName = db.scalar(u"select CorpName from AcctInfo"_s).toString();
+    const tarvo::report::CardReport report(std::move(*layout),
+                                           tarvo::report::CardData(&list, list.fields(), {{u"CorpName"_s, corpName}}));
+    if (!report.writePdf(options.value(u"--out"_s), &error)) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%lld %s written to %s\n", list.count(), spine ? "spine labels" : "stickers",
+                qPrintable(options.value(u"--out"_s)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Labels are drawn with the system's fonts, which a GUI application provides; it
+    // needs no screen.
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "labels") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        drawing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     try {
         if (args.size() == 2 && args.at(0) == u"init")
@@ -268,6 +345,8 @@ int main(int argc, char *argv[])
             return backup(args.at(1), args.at(2));
         if (!args.isEmpty() && args.at(0) == u"query")
             return query(args);
+        if (!args.isEmpty() && args.at(0) == u"labels")
+            return labels(args);
     } catch (const tarvo::DbError &e) {
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(e.message()));
         return 1;

@@ -13,6 +13,7 @@
 #include "gui/catalogue/FirstData.h"
 #include "gui/catalogue/MagzData.h"
 #include "gui/catalogue/OrderData.h"
+#include "gui/catalogue/PrintBar.h"
 #include "gui/catalogue/RejectData.h"
 #include "gui/catalogue/SortSet.h"
 #include "gui/circulation/BookDest.h"
@@ -92,7 +93,7 @@ QList<Command> mainCommands()
         {u"NMagzData"_s,         kBasic, {}, u"期刊编目"_s,     23, ctrl(Qt::Key_F3), openChild<TFrmMagzData>, true},
         {u"NMagzOrderData"_s,    kBasic, {}, u"期刊征订"_s,     24, {}, openChild<TFrmMagzOrderData>},
         {u"NMagzRejectData"_s,   kBasic, {}, u"期刊报废"_s,     25, {}, openChild<TFrmMagzRejectData>},
-        {u"NPrintBar"_s,         kBasic, {}, u"打印条码书标"_s, -1, {}, {}, true},
+        {u"NPrintBar"_s,         kBasic, {}, u"打印条码书标"_s, -1, {}, showModal<TFrmPrintBar>, true},
         {u"NReaderData"_s,       kBasic, {}, u"读者管理"_s,     3,  ctrl(Qt::Key_F4), openChild<TFrmReaderData>, true},
         {u"NReaderTypeData"_s,   kBasic, {}, u"读者类别"_s,     4,  {}, openChild<TFrmReaderTypeData>},
         {u"NReaderFirstData"_s,  kBasic, {}, u"读者词库"_s,     5,  {}, openChild<TFrmReaderFirstData>},

@@ -1,11 +1,14 @@
 #include "CardOutput.h"
 
+#include "CardDesigner.h"
+
 #include "core/app/Prompt.h"
 #include "gui/controls/FileDialogs.h"
 #include "report/CardReport.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -78,6 +81,22 @@ bool SaveCardsAsPdf(QWidget *parent, WindowContext &context, const report::CardR
         return true;
     context.prompt.info(u"保存失败：\n"_s + error);
     return false;
+}
+
+void DesignCards(QWidget *parent, WindowContext &context, const QString &path, const report::CardData &samples)
+{
+    report::CardTemplate layout;
+    if (QFile::exists(path)) {
+        QString error;
+        const auto loaded = report::CardTemplate::load(path, &error);
+        if (!loaded) {
+            context.prompt.error(error);
+            return;
+        }
+        layout = *loaded;
+    }
+    TFrmCardDesigner designer(context, layout, path, samples, parent);
+    designer.exec();
 }
 
 } // namespace tarvo::gui

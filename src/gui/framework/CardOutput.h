@@ -5,8 +5,9 @@
 class QWidget;
 
 namespace tarvo::report {
+class CardData;
 class CardReport;
-}
+} // namespace tarvo::report
 
 namespace tarvo::gui {
 
@@ -18,5 +19,9 @@ void PreviewCards(QWidget *parent, WindowContext &context, const report::CardRep
 // Asks where to save (the caption as the file name) and writes the PDF; false when
 // the operator cancels or the file cannot be written (which is said).
 bool SaveCardsAsPdf(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption);
+// 报表设计: the card designer on the template at path, drawn with the samples' first
+// row. A template not there yet is begun afresh; one that cannot be read is said and
+// not overwritten.
+void DesignCards(QWidget *parent, WindowContext &context, const QString &path, const report::CardData &samples);
 
 } // namespace tarvo::gui

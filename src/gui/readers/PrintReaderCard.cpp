@@ -2,7 +2,6 @@
 
 #include "gui/app/Guarded.h"
 #include "gui/controls/Colours.h"
-#include "gui/framework/CardDesigner.h"
 #include "gui/framework/CardOutput.h"
 
 #include "core/app/AppState.h"
@@ -12,7 +11,6 @@
 #include "report/CardReport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,20 +168,7 @@ void TFrmPrintReaderCard::SbtPreviewClick()
 
 void TFrmPrintReaderCard::SbtDesignClick()
 {
-    const QString path = TemplatePath();
-    report::CardTemplate layout;
-    // A template not there yet is begun afresh; one that cannot be read is not overwritten.
-    if (QFile::exists(path)) {
-        QString error;
-        const auto loaded = report::CardTemplate::load(path, &error);
-        if (!loaded) {
-            prompt().error(error);
-            return;
-        }
-        layout = *loaded;
-    }
-    TFrmCardDesigner designer(context(), layout, path, report::CardData(m_rows, m_fields, NamedValues()), this);
-    designer.exec();
+    DesignCards(this, context(), TemplatePath(), report::CardData(m_rows, m_fields, NamedValues()));
 }
 
 void TFrmPrintReaderCard::BtExitClick()
