@@ -76,7 +76,7 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              write barcode stickers for the numbers A to B (digits of one length,\n"
                       "              leading zeros kept), each --repeat times (1), after the prefix P, to a\n"
                       "              PDF file; or with --spine the spine labels of the books (or --kind\n"
-                      "              magazine) whose numbers lie between A and B. The labels are laid out\n"
+                      "              magazine) whose numbers lie between PA and PB. The labels are laid out\n"
                       "              by report/PrintBar.rmf or report/PrintLab.rmf, or by --template.\n";
 
 int usage()
@@ -292,7 +292,7 @@ int labels(const QStringList &args)
     const QString refusal =
         spine ? tarvo::Labels::makeSpineLabels(
                     db, kind == u"book" ? tarvo::Collection::books() : tarvo::Collection::magazines(), list,
-                    options.value(u"--from"_s), options.value(u"--to"_s))
+                    options.value(u"--prefix"_s), options.value(u"--from"_s), options.value(u"--to"_s))
               : tarvo::Labels::makeStickers(list, options.value(u"--prefix"_s), options.value(u"--from"_s),
                                             options.value(u"--to"_s), repeat);
     if (!refusal.isEmpty()) {

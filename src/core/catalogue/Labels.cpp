@@ -143,16 +143,17 @@ QString makeStickers(LabelList &list, const QString &prefix, const QString &from
     return {};
 }
 
-QString makeSpineLabels(Database &db, const Collection &collection, LabelList &list, const QString &from,
-                        const QString &to)
+QString makeSpineLabels(Database &db, const Collection &collection, LabelList &list, const QString &prefix,
+                        const QString &from, const QString &to)
 {
     list.clear();
     if (const QString refusal = rangeRefusal(from, to); !refusal.isEmpty())
         return refusal;
+    const QString head = prefix.trimmed();
     const ResultSet copies =
         db.query(u"select "_s + spineColumns(collection) + u" from "_s + collection.items +
                      u" where Code >= ? and Code <= ? order by Code"_s + db.dialect().limitClause(kMostLabels + 1),
-                 {from.trimmed(), to.trimmed()});
+                 {QString(head + from.trimmed()), QString(head + to.trimmed())});
     if (copies.count() > kMostLabels)
         return kTooMany;
     if (copies.isEmpty())

@@ -53,10 +53,12 @@ QString rangeRefusal(const QString &from, const QString &to);
 QString makeStickers(LabelList &list, const QString &prefix, const QString &from, const QString &to, int repeat);
 
 // Fills the list with the spine labels of the collection's copies whose numbers lie
-// between from and to as text ("00015" lies between "0001" and "0010"), in the
-// numbers' order. Returns the message that refuses it, or that nothing was found.
-QString makeSpineLabels(Database &db, const Collection &collection, LabelList &list, const QString &from,
-                        const QString &to);
+// between prefix + from and prefix + to as text ("00015" lies between "0001" and
+// "0010"), in the numbers' order; the prefix (trimmed) lets copies numbered from
+// stickers with a prefix be labelled by range. Returns the message that refuses it,
+// or that nothing was found.
+QString makeSpineLabels(Database &db, const Collection &collection, LabelList &list, const QString &prefix,
+                        const QString &from, const QString &to);
 
 // A reprint: one sticker of the prefix (as typed) and the number; nothing for no number.
 void addStickerReprint(LabelList &list, const QString &prefix, const QString &number);

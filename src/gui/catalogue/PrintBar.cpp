@@ -272,10 +272,10 @@ void TFrmPrintBar::BtmakeClick()
 {
     QString refusal;
     Guarded(prompt(), [this, &refusal] {
-        refusal = SpineLabels()
-                      ? Labels::makeSpineLabels(db(), ChosenCollection(), m_spines, EditFrom->text(), EditTo->text())
-                      : Labels::makeStickers(m_stickers, EditFront->text(), EditFrom->text(), EditTo->text(),
-                                             EditQty->value());
+        refusal = SpineLabels() ? Labels::makeSpineLabels(db(), ChosenCollection(), m_spines, EditFront->text(),
+                                                          EditFrom->text(), EditTo->text())
+                                : Labels::makeStickers(m_stickers, EditFront->text(), EditFrom->text(), EditTo->text(),
+                                                       EditQty->value());
     });
     ShowCount();
     if (!refusal.isEmpty())

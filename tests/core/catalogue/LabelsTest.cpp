@@ -104,24 +104,28 @@ protected:
 TEST_F(SpineLabelsTest, ARangeTakesTheCopiesBetweenItsNumbersAsText)
 {
     LabelList list(LabelList::Kind::SpineLabels);
-    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::books(), list, u"0001"_s, u" 0010 "_s), QString());
+    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::books(), list, {}, u"0001"_s, u" 0010 "_s), QString());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.row(0), (QStringList{u"I247"_s, u"12"_s, u"上"_s, QString()}));
     EXPECT_EQ(list.row(1), (QStringList{u"K2"_s, u"3"_s, QString(), QString()}));
     EXPECT_EQ(list.row(2), (QStringList{u"O17"_s, u"1"_s, u"2"_s, QString()}));
 
-    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::books(), list, u"0100"_s, u"0200"_s),
+    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::books(), list, {}, u"0100"_s, u"0200"_s),
               u"号码范围内没有图书！"_s);
     EXPECT_EQ(list.count(), 0);
-    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::books(), list, u"0010"_s, u"0001"_s),
+    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::books(), list, {}, u"0010"_s, u"0001"_s),
               u"起始号码不能大于终止号码！"_s);
 }
 
 TEST_F(SpineLabelsTest, AMagazineLabelShowsItsYearAndIssue)
 {
     LabelList list(LabelList::Kind::SpineLabels);
-    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::magazines(), list, u"0001"_s, u"0009"_s),
+    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::magazines(), list, {}, u"0001"_s, u"0009"_s),
               u"号码范围内没有期刊！"_s);
+    // Numbers that begin with letters are labelled by range with the prefix.
+    EXPECT_EQ(Labels::makeSpineLabels(db(), Collection::magazines(), list, u" Q "_s, u"0001"_s, u"0002"_s), QString());
+    EXPECT_EQ(list.count(), 2);
+    list.clear();
     ASSERT_TRUE(Labels::addSpineReprint(db(), Collection::magazines(), list, u"Q0001"_s));
     ASSERT_TRUE(Labels::addSpineReprint(db(), Collection::magazines(), list, u"Q0002"_s));
     EXPECT_EQ(column(list, 2), (QStringList{u"2024年6期"_s, u"2024"_s}));
