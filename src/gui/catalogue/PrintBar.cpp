@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -190,6 +191,13 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     paint(this, Colours::QueryPanel);
     resize(560, 420);
 
+    // Tab walks each page in the order it is filled in, then the buttons.
+    const QList<QWidget *> order{Rb1,      Rb2,        Cbxtype,   EditFront, EditFrom,   EditTo,   EditQty,
+                                 Btmake,   Rbb1,       Rbb2,      Cbxtypeb,  EditFrontb, EditCode, DBGrid1->view(),
+                                 SbtPrint, SbtPreview, SbtDesign, SbtHelp,   BtExit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
     for (QRadioButton *button : {Rb1, Rb2, Rbb1, Rbb2})
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -259,7 +267,7 @@ void TFrmPrintBar::PageChanged()
     Btmake->setEnabled(making);
     Current().clear();
     KindChanged();
-    (making ? EditFrom : EditCode)->setFocus();
+    (making ? EditFront : EditCode)->setFocus();
 }
 
 void TFrmPrintBar::ShowCount()
