@@ -15,8 +15,7 @@ namespace {
 // Faces asked for by name in older templates (宋体, 楷体...) are matched by kind.
 bool wantsSerif(const QString &family)
 {
-    for (const QString &mark :
-         {u"宋"_s, u"仿"_s, u"楷"_s, u"明"_s, u"song"_s, u"serif"_s, u"ming"_s, u"kai"_s, u"fang"_s})
+    for (const QString &mark : {u"宋"_s, u"仿"_s, u"楷"_s, u"明"_s, u"song"_s, u"serif"_s, u"ming"_s, u"kai"_s, u"fang"_s})
         if (family.contains(mark, Qt::CaseInsensitive) && !family.contains(u"sans"_s, Qt::CaseInsensitive))
             return true;
     return false;

@@ -36,9 +36,9 @@ struct ListTemplate
     struct Column
     {
         QString field;
-        QString title;           // empty: the grid's caption
-        int width = 0;           // screen pixels; 0: the grid's width
-        std::optional<bool> sum; // unset: as the grid's footer
+        QString title;            // empty: the grid's caption
+        int width = 0;            // screen pixels; 0: the grid's width
+        std::optional<bool> sum;  // unset: as the grid's footer
     };
 
     struct Font

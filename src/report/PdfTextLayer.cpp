@@ -36,8 +36,7 @@ QHash<ushort, ushort> lookalikes()
         radicals += QChar(c);
     const QList<quint32> radicalGlyphs = font.glyphIndexesForString(radicals);
     for (qsizetype i = 0; i < radicalGlyphs.size(); ++i)
-        if (const auto found = byGlyph.constFind(radicalGlyphs.at(i));
-            radicalGlyphs.at(i) != 0 && found != byGlyph.cend())
+        if (const auto found = byGlyph.constFind(radicalGlyphs.at(i)); radicalGlyphs.at(i) != 0 && found != byGlyph.cend())
             result.insert(radicals.at(i).unicode(), *found);
     return result;
 }
