@@ -157,13 +157,14 @@ QPageLayout CardTemplate::pageLayout() const
 void CardTemplate::resizeCard(const QSizeF &size)
 {
     const qreal across = size.width() / card.width(), down = size.height() / card.height();
-    // Tenths of a millimetre, as the designer places items.
+    // Tenths of a millimetre, as the designer places items. Type follows the height, which
+    // holds its lines; a line too long for a narrower card is set smaller when drawn.
     const auto tenths = [](qreal mm) { return std::round(mm * 10) / 10; };
     for (Item &item : items) {
         const QRectF &r = item.rect;
         item.rect =
             QRectF(tenths(r.x() * across), tenths(r.y() * down), tenths(r.width() * across), tenths(r.height() * down));
-        item.font.size = qBound(4.0, tenths(item.font.size * qMin(across, down)), 72.0);
+        item.font.size = qBound(4.0, tenths(item.font.size * down), 72.0);
     }
     card = size;
 }
