@@ -7,7 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace tarvo::report {
 
@@ -17,7 +18,6 @@ constexpr qreal kCornerMm = 3.18; // the corner radius of an ID-1 card
 constexpr qreal kPaddingMm = 0.8; // inside a framed or filled item
 constexpr qreal kFrameMm = 0.2;
 constexpr qreal kOutlineMm = 0.15;
-constexpr int kQuietModules = 10; // light modules a scanner needs each side of a Code 128 symbol
 const QColor outlineColour(0x99, 0x99, 0x99);
 
 } // namespace
@@ -132,26 +132,20 @@ void CardPainter::drawParagraph(const QRectF &box, QFont font, Qt::Alignment ali
 
 void CardPainter::drawBarcode(const CardTemplate::Item &item, const QRectF &box, const QString &code) const
 {
-    const std::optional<Barcode> barcode = Barcode::code128(code);
-    if (!barcode)
+    if (code.isEmpty())
         return;
+    QString fault;
+    const std::optional<Barcode> barcode = Barcode::encode(item.symbology, code, &fault);
     const QFont textFont = font(item.font);
-    const qreal textHeight = QFontMetricsF(textFont, m_painter.device()).height();
-    const qsizetype modules = barcode->modules().size();
-    qreal module = box.width() / qreal(modules + 2 * kQuietModules);
-    // Whole dots for every module, so that no bar comes out thinner than its neighbours.
-    if (module >= 2)
-        module = std::floor(module);
-    const qreal width = module * qreal(modules);
-    qreal left = box.center().x() - width / 2;
-    if (item.align & Qt::AlignLeft)
-        left = box.left() + kQuietModules * module;
-    else if (item.align & Qt::AlignRight)
-        left = box.right() - kQuietModules * module - width;
-    const QRectF bars(left, box.top(), width, qMax<qreal>(0, box.height() - textHeight));
-    barcode->draw(m_painter, bars);
-    drawLine(QRectF(box.left(), bars.bottom(), box.width(), textHeight), textFont,
-             (item.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, code);
+    const qreal textHeight = item.textUnder ? QFontMetricsF(textFont, m_painter.device()).height() : 0;
+    const QRectF bars(box.left(), box.top(), box.width(), qMax<qreal>(0, box.height() - textHeight));
+    if (barcode)
+        barcode->draw(m_painter, bars, item.align);
+    else // said where the bars belong, rather than a label that looks as if nothing were wrong
+        drawParagraph(bars, textFont, Qt::AlignCenter, u"条码无法生成："_s + fault);
+    if (item.textUnder)
+        drawLine(QRectF(box.left(), bars.bottom(), box.width(), textHeight), textFont,
+                 (item.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, barcode ? barcode->text() : code);
 }
 
 void CardPainter::drawImage(const CardTemplate::Item &item, const QRectF &box, const QVariant &picture) const

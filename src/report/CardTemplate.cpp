@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,11 @@ const std::pair<Kind, QString> kindNames[] = {{Kind::Text, u"text"_s},
                                               {Kind::Memo, u"memo"_s},
                                               {Kind::Barcode, u"barcode"_s},
                                               {Kind::Image, u"image"_s}};
+
+const std::pair<Barcode::Symbology, QString> symbologyNames[] = {{Barcode::Symbology::Code128, u"code128"_s},
+                                                                 {Barcode::Symbology::Code39, u"code39"_s},
+                                                                 {Barcode::Symbology::Ean13, u"ean13"_s},
+                                                                 {Barcode::Symbology::Qr, u"qr"_s}};
 
 const std::pair<Qt::Alignment, QString> horizontalNames[] = {
     {Qt::AlignLeft, u"left"_s}, {Qt::AlignHCenter, u"center"_s}, {Qt::AlignRight, u"right"_s}};
@@ -76,6 +82,13 @@ CardTemplate::Item readItem(TemplateJson &in, const QJsonObject &o)
     item.color = colour(in, o, u"color"_s, item.color);
     item.background = colour(in, o, u"background"_s, QColor());
     item.frame = in.flag(o, u"frame"_s).value_or(false);
+
+    const QString symbology = in.text(o, u"symbology"_s, nameOf(symbologyNames, item.symbology));
+    if (const auto known = byName(symbologyNames, symbology))
+        item.symbology = *known;
+    else
+        in.fail(u"不认识的条码类型“%1”"_s.arg(symbology));
+    item.textUnder = in.flag(o, u"textUnder"_s).value_or(item.textUnder);
     return item;
 }
 
@@ -105,6 +118,10 @@ QJsonObject itemJson(const CardTemplate::Item &item)
         o.insert(u"background"_s, colourName(item.background));
     if (item.frame)
         o.insert(u"frame"_s, true);
+    if (item.kind == Kind::Barcode) {
+        o.insert(u"symbology"_s, nameOf(symbologyNames, item.symbology));
+        o.insert(u"textUnder"_s, item.textUnder);
+    }
     return o;
 }
 
@@ -132,7 +149,24 @@ QString CardTemplate::kindName(Item::Kind kind)
 
 QPageLayout CardTemplate::pageLayout() const
 {
-    return QPageLayout(paper, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+    QPageLayout layout(paper, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+void CardTemplate::resizeCard(const QSizeF &size)
+{
+    const qreal across = size.width() / card.width(), down = size.height() / card.height();
+    // Tenths of a millimetre, as the designer places items. Type follows the height, which
+    // holds its lines; a line too long for a narrower card is set smaller when drawn.
+    const auto tenths = [](qreal mm) { return std::round(mm * 10) / 10; };
+    for (Item &item : items) {
+        const QRectF &r = item.rect;
+        item.rect =
+            QRectF(tenths(r.x() * across), tenths(r.y() * down), tenths(r.width() * across), tenths(r.height() * down));
+        item.font.size = qBound(4.0, tenths(item.font.size * down), 72.0);
+    }
+    card = size;
 }
 
 std::optional<CardTemplate> CardTemplate::load(const QString &path, QString *error)
@@ -151,7 +185,11 @@ std::optional<CardTemplate> CardTemplate::fromJson(const QByteArray &json, QStri
                     in.number(card, u"height"_s, t.card.height(), 10, 1000));
     t.paper = in.paper(root.value(u"paper"_s), t.paper);
     t.margins = in.margins(root, u"margins"_s, t.margins);
-    t.gap = in.number(root, u"gap"_s, t.gap, 0, 100);
+    const double gap = in.number(root, u"gap"_s, t.gapAcross, 0, 100);
+    t.gapAcross = in.number(root, u"gapAcross"_s, gap, 0, 100);
+    t.gapDown = in.number(root, u"gapDown"_s, gap, 0, 100);
+    t.columns = in.whole(root, u"columns"_s, 0, 0, 100);
+    t.rows = in.whole(root, u"rows"_s, 0, 0, 100);
     t.border = in.flag(root, u"border"_s).value_or(t.border);
     t.mirror = in.flag(root, u"mirror"_s).value_or(t.mirror);
 
@@ -178,9 +216,17 @@ QByteArray CardTemplate::toJson() const
                      {u"card"_s, QJsonObject{{u"width"_s, card.width()}, {u"height"_s, card.height()}}},
                      {u"paper"_s, TemplateJson::paperJson(paper)},
                      {u"margins"_s, TemplateJson::marginsJson(margins)},
-                     {u"gap"_s, gap},
+                     {u"columns"_s, columns},
+                     {u"rows"_s, rows},
                      {u"border"_s, border},
                      {u"mirror"_s, mirror}};
+    // One gap while they are equal, so that the file reads as it always did.
+    if (gapAcross == gapDown) {
+        root.insert(u"gap"_s, gapAcross);
+    } else {
+        root.insert(u"gapAcross"_s, gapAcross);
+        root.insert(u"gapDown"_s, gapDown);
+    }
     QJsonArray list;
     for (const Item &item : items)
         list << itemJson(item);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSizeF>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,19 @@ double TemplateJson::number(const QJsonObject &o, const QString &key, double fal
         return fallback;
     }
     return v.toDouble();
+}
+
+int TemplateJson::whole(const QJsonObject &o, const QString &key, int fallback, int min, int max)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return fallback;
+    const double value = v.toDouble(-1);
+    if (!v.isDouble() || value != std::floor(value) || value < min || value > max) {
+        fail(u"“%1”应为%2到%3之间的整数"_s.arg(key).arg(min).arg(max));
+        return fallback;
+    }
+    return int(value);
 }
 
 std::optional<bool> TemplateJson::flag(const QJsonObject &o, const QString &key)

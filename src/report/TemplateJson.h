@@ -25,6 +25,8 @@ public:
 
     QString text(const QJsonObject &o, const QString &key, const QString &fallback);
     double number(const QJsonObject &o, const QString &key, double fallback, double min, double max);
+    // A whole number from min to max.
+    int whole(const QJsonObject &o, const QString &key, int fallback, int min, int max);
     std::optional<bool> flag(const QJsonObject &o, const QString &key);
     QJsonObject object(const QJsonObject &o, const QString &key);
     ListTemplate::Font font(const QJsonObject &o, const QString &key, ListTemplate::Font font);

@@ -10,8 +10,10 @@
 #include "gui/framework/CardItem.h"
 #include "gui/readers/PrintReaderCard.h"
 #include "gui/readers/ReaderData.h"
+#include "report/LabelPreset.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,6 +258,95 @@ private slots:
         QVERIFY(savedName != saved->items.end());
         QCOMPARE(savedName->rect, moved);
         QCOMPARE(savedName->font.size, 14.0);
+    }
+
+    void theDesignerSetsTheBarcodeKindAndTheSheet()
+    {
+        const QString path = m_library->filePath(u"PrintBar.rmf"_s);
+        QVERIFY(QFile::copy(QStringLiteral(TARVO_SOURCE_DIR) + u"/resources/report/PrintBar.rmf"_s, path));
+        const auto layout = report::CardTemplate::load(path);
+        QVERIFY(layout.has_value());
+        TFrmCardDesigner designer(m_library->context, *layout, path, report::CardData(nullptr, {u"Barcode"_s}));
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        auto *preset = designer.findChild<QComboBox *>(u"CbxPreset"_s);
+        QCOMPARE(preset->currentText(), u"A4 3×10 不干胶"_s);
+        const auto barcodeItem = [&designer]() -> CardItem * {
+            for (CardItem *item : designer.items())
+                if (item->item().kind == report::CardTemplate::Item::Kind::Barcode)
+                    return item;
+            return nullptr;
+        };
+        QVERIFY(barcodeItem());
+        QGraphicsView *view = designer.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->mapFromScene(barcodeItem()->sceneBoundingRect().center()));
+        QVERIFY(barcodeItem()->isSelected());
+
+        // The symbology and the number under the bars, by keyboard.
+        auto *symbology = designer.findChild<QComboBox *>(u"ItemSymbology"_s);
+        auto *textUnder = designer.findChild<QCheckBox *>(u"ItemTextUnder"_s);
+        QVERIFY(symbology->isEnabled() && textUnder->isEnabled());
+        QCOMPARE(symbology->currentText(), u"Code 128"_s);
+        QVERIFY(textUnder->isChecked());
+        symbology->setFocus();
+        QTest::keyClick(symbology, Qt::Key_End);
+        QCOMPARE(symbology->currentText(), u"QR 码"_s);
+        QCOMPARE(barcodeItem()->item().symbology, report::Barcode::Symbology::Qr);
+        textUnder->setFocus();
+        QTest::keyClick(textUnder, Qt::Key_Space);
+        QVERIFY(!barcodeItem()->item().textUnder);
+
+        // Without sample rows the designer shows a sample of the symbology, one a scanner reads.
+        const QString shown = m_library->filePath(u"designer.png"_s);
+        QVERIFY(view->viewport()->grab().save(shown));
+        QProcess scanner;
+        scanner.start(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, u"-Sdisable"_s, u"-Sqrcode.enable"_s, shown});
+        QVERIFY(scanner.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(scanner.readAllStandardOutput()).trimmed(),
+                 report::Barcode::sampleText(report::Barcode::Symbology::Qr));
+
+        // The next preset, by keyboard: the sheet and the label change, the items follow.
+        preset->setFocus();
+        QTest::keyClick(preset, Qt::Key_Down);
+        QCOMPARE(preset->currentText(), u"A4 4×12 不干胶"_s);
+        QCOMPARE(designer.findChild<QSpinBox *>(u"SheetColumns"_s)->value(), 4);
+        QCOMPARE(designer.findChild<QSpinBox *>(u"SheetRows"_s)->value(), 12);
+        QCOMPARE(designer.findChild<QDoubleSpinBox *>(u"CardWidth"_s)->value(), 48.5);
+        QCOMPARE(designer.items().size(), layout->items.size());
+
+        designer.findChild<QPushButton *>(u"BtSave"_s)->click();
+        const auto saved = report::CardTemplate::load(path);
+        QVERIFY(saved.has_value());
+        const report::LabelPreset &chosen = report::LabelPreset::all().at(1);
+        QCOMPARE(chosen.name, u"A4 4×12 不干胶"_s);
+        QVERIFY(chosen.matches(*saved));
+        const auto savedBarcode =
+            std::find_if(saved->items.begin(), saved->items.end(), [](const report::CardTemplate::Item &i) {
+                return i.kind == report::CardTemplate::Item::Kind::Barcode;
+            });
+        QVERIFY(savedBarcode != saved->items.end());
+        QCOMPARE(savedBarcode->symbology, report::Barcode::Symbology::Qr);
+        QVERIFY(!savedBarcode->textUnder);
+        for (const report::CardTemplate::Item &item : saved->items)
+            QVERIFY(QRectF(QPointF(), saved->card).adjusted(0, 0, 0.05, 0.05).contains(item.rect));
+
+        // A label printer's roll: paper of the label's own size, no longer the preset.
+        auto *paper = designer.findChild<QComboBox *>(u"CbxPaper"_s);
+        auto *paperWidth = designer.findChild<QDoubleSpinBox *>(u"PaperWidth"_s);
+        QVERIFY(!paperWidth->isEnabled());
+        paper->setFocus();
+        QTest::keyClick(paper, Qt::Key_End);
+        QCOMPARE(paper->currentText(), u"自定义"_s);
+        QVERIFY(paperWidth->isEnabled());
+        paperWidth->setValue(50);
+        designer.findChild<QDoubleSpinBox *>(u"PaperHeight"_s)->setValue(25);
+        QCOMPARE(preset->currentIndex(), 0);
+        designer.findChild<QPushButton *>(u"BtSave"_s)->click();
+        const auto roll = report::CardTemplate::load(path);
+        QVERIFY(roll.has_value());
+        QCOMPARE(roll->paper.size(QPageSize::Millimeter), QSizeF(50, 25));
+        QCOMPARE(m_library->prompt.texts(), (QStringList{u"报表已保存。"_s, u"报表已保存。"_s}));
     }
 };
 

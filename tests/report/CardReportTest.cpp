@@ -1,37 +1,24 @@
 #include "report/CardReport.h"
+#include "CardFixtures.h"
 #include "report/CardPainter.h"
 #include "support/Printers.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
+using namespace tarvo::test;
 using tarvo::report::CardData;
 using tarvo::report::CardPainter;
 using tarvo::report::CardReport;
 using tarvo::report::CardTemplate;
 
 namespace {
-
-class ListRows : public GridRows
-{
-public:
-    explicit ListRows(QList<QVariantList> rows)
-        : m_rows(std::move(rows))
-    {}
-    qsizetype count() const override { return m_rows.size(); }
-    QVariant value(qsizetype row, int column) const override { return m_rows.at(row).at(column); }
-
-private:
-    QList<QVariantList> m_rows;
-};
 
 const QStringList readerFields = {u"Code"_s,       u"Name"_s,    u"Sax"_s,     u"SortCode"_s,
                                   u"Department"_s, u"RegDate"_s, u"PhotoBmp"_s};
@@ -62,39 +49,8 @@ QList<QVariantList> readers(int n)
     return rows;
 }
 
-CardTemplate delivered(const QString &name)
-{
-    QString error;
-    const auto layout =
-        CardTemplate::load(QDir(QStringLiteral(TARVO_SOURCE_DIR)).filePath(u"resources/report/"_s + name), &error);
-    EXPECT_TRUE(layout.has_value()) << error.toStdString();
-    return layout.value_or(CardTemplate());
-}
-
 const QHash<QString, QString> named = {{u"CorpName"_s, u"南山区图书馆"_s},
                                        {u"Rcardmemo"_s, u"1、此证仅限本人使用。\n2、遗失请立即挂失。"_s}};
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    EXPECT_TRUE(tool.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << program.toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-QStringList pdfPages(const QString &pdf)
-{
-    QStringList pages = run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-QString squeezed(QString text)
-{
-    return text.remove(QRegularExpression(u"\\s"_s));
-}
 
 class CardReportTest : public ::testing::Test
 {
@@ -129,11 +85,7 @@ TEST_F(CardReportTest, frontsCarryNamesAndNumbersInOrderAndTheBarcodesScanBack)
     }
 
     // The bars themselves, read by a scanner from the printed page.
-    run(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-gray"_s, u"-png"_s, pdf, path(u"fronts"_s)});
-    const QString page = path(u"fronts-1.png"_s);
-    ASSERT_TRUE(QFile::exists(page));
-    QStringList scanned = run(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, u"-Sdisable"_s, u"-Scode128.enable"_s, page})
-                              .split(u'\n', Qt::SkipEmptyParts);
+    QStringList scanned = scannedFromPdf(pdf, folder.path(), {u"code128"_s});
     scanned.sort();
     codes.sort();
     EXPECT_EQ(scanned, codes);
@@ -265,7 +217,10 @@ TEST(CardTemplateTest, readsWhatItWrites)
     layout.card = QSizeF(70, 40);
     layout.paper = QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     layout.margins = QMarginsF(5, 6, 7, 8);
-    layout.gap = 3.5;
+    layout.gapAcross = 3.5;
+    layout.gapDown = 0;
+    layout.columns = 2;
+    layout.rows = 7;
     layout.border = false;
     layout.mirror = true;
     CardTemplate::Item memo;
@@ -280,7 +235,13 @@ TEST(CardTemplateTest, readsWhatItWrites)
     CardTemplate::Item title;
     title.text = u"借书证"_s;
     title.rect = QRectF(0, 0, 70, 8);
-    layout.items = {memo, title};
+    CardTemplate::Item code;
+    code.kind = CardTemplate::Item::Kind::Barcode;
+    code.rect = QRectF(5, 20, 60, 15);
+    code.field = u"Barcode"_s;
+    code.symbology = tarvo::report::Barcode::Symbology::Ean13;
+    code.textUnder = false;
+    layout.items = {memo, title, code};
 
     QString error;
     const auto read = CardTemplate::fromJson(layout.toJson(), &error);
@@ -288,10 +249,13 @@ TEST(CardTemplateTest, readsWhatItWrites)
     EXPECT_EQ(read->card, layout.card);
     EXPECT_TRUE(read->paper.isEquivalentTo(layout.paper));
     EXPECT_EQ(read->margins, layout.margins);
-    EXPECT_EQ(read->gap, layout.gap);
+    EXPECT_EQ(read->gapAcross, layout.gapAcross);
+    EXPECT_EQ(read->gapDown, layout.gapDown);
+    EXPECT_EQ(read->columns, layout.columns);
+    EXPECT_EQ(read->rows, layout.rows);
     EXPECT_FALSE(read->border);
     EXPECT_TRUE(read->mirror);
-    ASSERT_EQ(read->items.size(), 2);
+    ASSERT_EQ(read->items.size(), 3);
     const CardTemplate::Item &m = read->items.at(0);
     EXPECT_EQ(m.kind, memo.kind);
     EXPECT_EQ(m.rect, memo.rect);
@@ -308,6 +272,26 @@ TEST(CardTemplateTest, readsWhatItWrites)
     EXPECT_EQ(t.text, title.text);
     EXPECT_EQ(t.align, Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_FALSE(t.background.isValid());
+    EXPECT_EQ(read->items.at(2).symbology, code.symbology);
+    EXPECT_FALSE(read->items.at(2).textUnder);
+}
+
+TEST(CardTemplateTest, anOldSingleGapServesBothWays)
+{
+    const auto old = CardTemplate::fromJson(R"({"gap": 3, "items": [{"kind": "barcode"}]})");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->gapAcross, 3);
+    EXPECT_EQ(old->gapDown, 3);
+    EXPECT_EQ(old->columns, 0);
+    EXPECT_EQ(old->rows, 0);
+    // A barcode of an older template is Code 128 with its number under it.
+    EXPECT_EQ(old->items.at(0).symbology, tarvo::report::Barcode::Symbology::Code128);
+    EXPECT_TRUE(old->items.at(0).textUnder);
+
+    const auto down = CardTemplate::fromJson(R"({"gap": 3, "gapDown": 0})");
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->gapAcross, 3);
+    EXPECT_EQ(down->gapDown, 0);
 }
 
 TEST(CardTemplateTest, aColourSeenThroughStaysSoWhenSaved)
@@ -336,6 +320,11 @@ TEST(CardTemplateTest, refusesWhatIsNotACardTemplate)
         R"({"items": [{"kind": "text", "align": "middle"}]})",
         R"({"items": [{"kind": "text", "color": "nocolour"}]})",
         R"({"items": [{"kind": "barcode", "width": -3}]})",
+        R"({"items": [{"kind": "barcode", "symbology": "pdf417"}]})",
+        R"({"items": [{"kind": "barcode", "textUnder": "yes"}]})",
+        R"({"columns": 2.5})",
+        R"({"rows": -1})",
+        R"({"gapDown": "none"})",
     };
     for (const char *json : broken) {
         QString error;

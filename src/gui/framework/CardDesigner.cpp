@@ -2,13 +2,13 @@
 
 #include "CardItem.h"
 #include "CardItemEditor.h"
+#include "CardSheetEditor.h"
 #include "core/app/Prompt.h"
+#include "report/Barcode.h"
+#include "report/LabelPreset.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -31,18 +31,6 @@ namespace {
 using Kind = report::CardTemplate::Item::Kind;
 constexpr qreal u = CardItem::kUnitsPerMm;
 
-QDoubleSpinBox *millimetres(QWidget *parent, qreal min, qreal max)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setRange(min, max);
-    box->setDecimals(1);
-    box->setSingleStep(0.5);
-    box->setSuffix(u" 毫米"_s);
-    // A value counts once typed in full, not at every keystroke.
-    box->setKeyboardTracking(false);
-    return box;
-}
-
 } // namespace
 
 TFrmCardDesigner::TFrmCardDesigner(WindowContext &context, const report::CardTemplate &layout, const QString &path,
@@ -50,53 +38,28 @@ TFrmCardDesigner::TFrmCardDesigner(WindowContext &context, const report::CardTem
     : TFrmBaseD(context, parent)
     , m_path(path)
     , m_samples(samples)
-    , m_layout(layout)
     , m_scene(new QGraphicsScene(this))
     , m_view(new QGraphicsView(m_scene, this))
-    , m_card(new QGraphicsPathItem)
+    , m_cardShape(new QGraphicsPathItem)
+    , m_sheet(new CardSheetEditor(this))
     , m_editor(new CardItemEditor(samples.fieldNames(), this))
-    , m_gap(millimetres(this, 0, 100))
-    , m_border(new QCheckBox(u"卡片轮廓线"_s, this))
-    , m_mirror(new QCheckBox(u"从右向左排（背面）"_s, this))
 {
     setObjectName(u"FrmCardDesigner"_s);
     setWindowTitle(u"报表设计 - "_s + QFileInfo(path).fileName());
-    resize(1160, 640);
+    resize(1200, 760);
 
     m_view->setObjectName(u"CardView"_s);
     m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_view->setBackgroundBrush(QColor(0xd8, 0xdc, 0xe0));
     m_view->setDragMode(QGraphicsView::RubberBandDrag);
-    m_card->setBrush(Qt::white);
-    m_card->setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
-    m_card->setZValue(-1);
-    m_scene->addItem(m_card);
+    m_cardShape->setBrush(Qt::white);
+    m_cardShape->setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+    m_cardShape->setZValue(-1);
+    m_scene->addItem(m_cardShape);
 
-    // The card and the sheet it is printed on.
-    auto *card = new QFormLayout;
-    auto *size = new QHBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        m_cardSize[i] = millimetres(this, 10, 1000);
-        size->addWidget(new QLabel(i == 0 ? u"宽"_s : u"高"_s, this));
-        size->addWidget(m_cardSize[i], 1);
-    }
-    card->addRow(u"卡片："_s, size);
-    const QString marginNames[] = {u"左"_s, u"上"_s, u"右"_s, u"下"_s};
-    auto *sheet = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        m_margins[i] = millimetres(this, 0, 100);
-        m_margins[i]->setSuffix(QString());
-        sheet->addWidget(new QLabel(marginNames[i], this));
-        sheet->addWidget(m_margins[i], 1);
-    }
-    card->addRow(u"页边距(毫米)："_s, sheet);
-    card->addRow(u"卡片间距："_s, m_gap);
-    auto *flags = new QHBoxLayout;
-    flags->addWidget(m_border);
-    flags->addWidget(m_mirror);
-    card->addRow(QString(), flags);
     auto *cardBox = new QGroupBox(u"卡片与纸张"_s, this);
-    cardBox->setLayout(card);
+    auto *cardLayout = new QVBoxLayout(cardBox);
+    cardLayout->addWidget(m_sheet);
 
     auto *itemBox = new QGroupBox(u"选中的项目"_s, this);
     auto *itemLayout = new QVBoxLayout(itemBox);
@@ -148,40 +111,54 @@ TFrmCardDesigner::TFrmCardDesigner(WindowContext &context, const report::CardTem
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(splitter);
 
-    m_cardSize[0]->setValue(layout.card.width());
-    m_cardSize[1]->setValue(layout.card.height());
-    const qreal margin[] = {layout.margins.left(), layout.margins.top(), layout.margins.right(),
-                            layout.margins.bottom()};
-    for (int i = 0; i < 4; ++i)
-        m_margins[i]->setValue(margin[i]);
-    m_gap->setValue(layout.gap);
-    m_border->setChecked(layout.border);
-    m_mirror->setChecked(layout.mirror);
-    for (const report::CardTemplate::Item &item : layout.items)
-        AddCardItem(item);
-    CardChanged();
+    ShowTemplate(layout);
 
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &TFrmCardDesigner::SelectionChanged);
     connect(m_editor, &CardItemEditor::edited, this, &TFrmCardDesigner::ItemEdited);
-    for (QDoubleSpinBox *box : {m_cardSize[0], m_cardSize[1]})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &TFrmCardDesigner::CardChanged);
+    connect(m_sheet, &CardSheetEditor::cardResized, this, &TFrmCardDesigner::CardChanged);
+    connect(m_sheet, &CardSheetEditor::presetChosen, this, &TFrmCardDesigner::ChoosePreset);
     connect(remove, &QPushButton::clicked, this, &TFrmCardDesigner::DeleteChosen);
     connect(save, &QPushButton::clicked, this, &TFrmCardDesigner::Save);
     connect(close, &QPushButton::clicked, this, &TFrmCardDesigner::close);
 }
 
-QVariant TFrmCardDesigner::SampleValue(const QString &field) const
+void TFrmCardDesigner::ShowTemplate(const report::CardTemplate &layout)
 {
-    // Without a row to show, a field shows its name where its value would stand.
-    const QVariant value = m_samples.value(0, field);
-    if (value.isNull() && m_samples.count() == 0)
-        return u"〔%1〕"_s.arg(field);
-    return value;
+    m_scene->clearSelection();
+    for (CardItem *item : items()) {
+        m_scene->removeItem(item);
+        delete item;
+    }
+    m_card = layout.card;
+    for (const report::CardTemplate::Item &item : layout.items)
+        AddCardItem(item);
+    m_sheet->setSheet(layout);
+    CardChanged();
+}
+
+void TFrmCardDesigner::ChoosePreset(int preset)
+{
+    report::CardTemplate layout = currentTemplate();
+    report::LabelPreset::all().at(preset).applyTo(layout);
+    ShowTemplate(layout);
+}
+
+QVariant TFrmCardDesigner::SampleValue(const report::CardTemplate::Item &item) const
+{
+    const QVariant value = m_samples.value(0, item.field);
+    if (!value.isNull() || m_samples.count() > 0)
+        return value;
+    // Without a row to show, a barcode shows its symbology with a number it can encode,
+    // another field its name where its value would stand.
+    if (item.kind == Kind::Barcode)
+        return report::Barcode::sampleText(item.symbology);
+    return u"〔%1〕"_s.arg(item.field);
 }
 
 CardItem *TFrmCardDesigner::AddCardItem(const report::CardTemplate::Item &item)
 {
-    auto *added = new CardItem(item, m_layout.card, [this](const QString &field) { return SampleValue(field); });
+    auto *added =
+        new CardItem(item, m_card, [this](const report::CardTemplate::Item &shown) { return SampleValue(shown); });
     added->setZValue(items().size());
     m_scene->addItem(added);
     connect(added, &CardItem::geometryEdited, this, [this, added] {
@@ -222,14 +199,14 @@ void TFrmCardDesigner::ItemEdited()
 
 void TFrmCardDesigner::CardChanged()
 {
-    m_layout.card = QSizeF(m_cardSize[0]->value(), m_cardSize[1]->value());
+    m_card = m_sheet->cardSize();
     QPainterPath shape;
-    const qreal radius = qMin(3.18, qMin(m_layout.card.width(), m_layout.card.height()) / 8) * u;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), m_layout.card * u), radius, radius);
-    m_card->setPath(shape);
+    const qreal radius = qMin(3.18, qMin(m_card.width(), m_card.height()) / 8) * u;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), m_card * u), radius, radius);
+    m_cardShape->setPath(shape);
     for (CardItem *item : items())
-        item->setCardSize(m_layout.card);
-    m_scene->setSceneRect(QRectF(QPointF(0, 0), m_layout.card * u).adjusted(-30, -30, 30, 30));
+        item->setCardSize(m_card);
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), m_card * u).adjusted(-30, -30, 30, 30));
     FitCard();
 }
 
@@ -263,9 +240,8 @@ void TFrmCardDesigner::AddItem(Kind kind)
                         : kind == Kind::Barcode ? QSizeF(50, 12)
                         : kind == Kind::Memo    ? QSizeF(60, 20)
                                                 : QSizeF(30, 6);
-    const QSizeF fitted = size.boundedTo(m_layout.card);
-    item.rect = QRectF(
-        QPointF((m_layout.card.width() - fitted.width()) / 2, (m_layout.card.height() - fitted.height()) / 2), fitted);
+    const QSizeF fitted = size.boundedTo(m_card);
+    item.rect = QRectF(QPointF((m_card.width() - fitted.width()) / 2, (m_card.height() - fitted.height()) / 2), fitted);
     if (kind == Kind::Memo)
         item.align = Qt::AlignLeft | Qt::AlignTop;
     CardItem *added = AddCardItem(item);
@@ -293,12 +269,8 @@ void TFrmCardDesigner::keyPressEvent(QKeyEvent *event)
 
 report::CardTemplate TFrmCardDesigner::currentTemplate() const
 {
-    report::CardTemplate t = m_layout;
-    t.margins = QMarginsF(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(), m_margins[3]->value());
-    t.gap = m_gap->value();
-    t.border = m_border->isChecked();
-    t.mirror = m_mirror->isChecked();
-    t.items.clear();
+    report::CardTemplate t;
+    m_sheet->applyTo(t);
     for (const CardItem *item : items())
         t.items << item->item();
     return t;

@@ -4,8 +4,6 @@
 #include "report/CardData.h"
 #include "report/CardTemplate.h"
 
-class QCheckBox;
-class QDoubleSpinBox;
 class QGraphicsPathItem;
 class QGraphicsScene;
 class QGraphicsView;
@@ -14,10 +12,12 @@ namespace tarvo::gui {
 
 class CardItem;
 class CardItemEditor;
+class CardSheetEditor;
 
-// 报表设计 for cards (reader cards, labels): one card drawn at its size with the data of
-// the first sample row; items are chosen, moved, resized, edited, added and deleted,
-// and the template is saved back to its file.
+// 报表设计 for cards (reader cards, barcode stickers, spine labels): one card drawn at its
+// size with the data of the first sample row; items are chosen, moved, resized, edited,
+// added and deleted, the sheet is set or taken from a preset, and the template is saved
+// back to its file.
 class TFrmCardDesigner : public TFrmBaseD
 {
     Q_OBJECT
@@ -40,8 +40,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Shows a template: its card and sheet, and its items in place of those shown.
+    void ShowTemplate(const report::CardTemplate &layout);
+    void ChoosePreset(int preset);
     CardItem *AddCardItem(const report::CardTemplate::Item &item);
-    QVariant SampleValue(const QString &field) const;
+    QVariant SampleValue(const report::CardTemplate::Item &item) const;
     void SelectionChanged();
     void ItemEdited();
     void CardChanged();
@@ -50,16 +53,12 @@ private:
 
     QString m_path;
     report::CardData m_samples;
-    report::CardTemplate m_layout; // the card and sheet; the items live in the scene
+    QSizeF m_card; // millimetres; the items live in the scene, the sheet in its editor
     QGraphicsScene *m_scene;
     QGraphicsView *m_view;
-    QGraphicsPathItem *m_card;
+    QGraphicsPathItem *m_cardShape;
+    CardSheetEditor *m_sheet;
     CardItemEditor *m_editor;
-    QDoubleSpinBox *m_cardSize[2];
-    QDoubleSpinBox *m_gap;
-    QDoubleSpinBox *m_margins[4];
-    QCheckBox *m_border;
-    QCheckBox *m_mirror;
 };
 
 } // namespace tarvo::gui

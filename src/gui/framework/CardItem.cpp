@@ -29,8 +29,7 @@ const Qt::CursorShape handleCursors[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,
 
 } // namespace
 
-CardItem::CardItem(const report::CardTemplate::Item &item, const QSizeF &cardMm, report::CardPainter::Lookup sample,
-                   QGraphicsItem *parent)
+CardItem::CardItem(const report::CardTemplate::Item &item, const QSizeF &cardMm, Sample sample, QGraphicsItem *parent)
     : QGraphicsObject(parent)
     , m_cardMm(cardMm)
     , m_sample(std::move(sample))
@@ -127,7 +126,8 @@ void CardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     // Inside the card's rounded corners, as it prints.
     painter->save();
     painter->setClipPath(card.outline(m_cardMm, -pos()), Qt::IntersectClip);
-    card.drawItem(m_item, localRect(), m_sample);
+    // An item reads its own field only.
+    card.drawItem(m_item, localRect(), [this](const QString &) { return m_sample(m_item); });
     painter->restore();
 
     // Where each item lies, even an empty one; the chosen one with its handles.

@@ -15,8 +15,11 @@ class CardItem : public QGraphicsObject
     Q_OBJECT
 public:
     static constexpr qreal kUnitsPerMm = 10;
+    // The value an item shows in the designer (it may depend on the item: a barcode's
+    // symbology wants a number it can encode).
+    using Sample = std::function<QVariant(const report::CardTemplate::Item &item)>;
 
-    CardItem(const report::CardTemplate::Item &item, const QSizeF &cardMm, report::CardPainter::Lookup sample,
+    CardItem(const report::CardTemplate::Item &item, const QSizeF &cardMm, Sample sample,
              QGraphicsItem *parent = nullptr);
 
     // The item with its place and size as they now are on the card.
@@ -56,7 +59,7 @@ private:
 
     report::CardTemplate::Item m_item;
     QSizeF m_cardMm;
-    report::CardPainter::Lookup m_sample;
+    Sample m_sample;
     int m_handle = -1;
     QRectF m_pressRect;
     QPointF m_pressPoint;

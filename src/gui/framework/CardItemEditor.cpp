@@ -19,6 +19,7 @@ namespace tarvo::gui {
 namespace {
 
 using Kind = report::CardTemplate::Item::Kind;
+using Symbology = report::Barcode::Symbology;
 
 QString kindCaption(Kind kind)
 {
@@ -55,6 +56,8 @@ CardItemEditor::CardItemEditor(const QStringList &fields, QWidget *parent)
     , m_filled(new QCheckBox(u"底色"_s, this))
     , m_background(new QToolButton(this))
     , m_frame(new QCheckBox(u"边框"_s, this))
+    , m_symbology(new QComboBox(this))
+    , m_textUnder(new QCheckBox(u"条码下显示号码"_s, this))
 {
     m_text->setObjectName(u"ItemText"_s);
     m_field->setObjectName(u"ItemField"_s);
@@ -71,6 +74,10 @@ CardItemEditor::CardItemEditor(const QStringList &fields, QWidget *parent)
     m_valign->setObjectName(u"ItemVAlign"_s);
     m_frame->setObjectName(u"ItemFrame"_s);
     m_filled->setObjectName(u"ItemFilled"_s);
+    m_symbology->setObjectName(u"ItemSymbology"_s);
+    for (const Symbology symbology : {Symbology::Code128, Symbology::Code39, Symbology::Ean13, Symbology::Qr})
+        m_symbology->addItem(report::Barcode::name(symbology), int(symbology));
+    m_textUnder->setObjectName(u"ItemTextUnder"_s);
 
     auto *font = new QHBoxLayout;
     font->addWidget(m_size);
@@ -95,6 +102,11 @@ CardItemEditor::CardItemEditor(const QStringList &fields, QWidget *parent)
     form->addRow(u"字号："_s, font);
     form->addRow(u"对齐："_s, alignment);
     form->addRow(u"颜色："_s, colours);
+    auto *barcode = new QHBoxLayout;
+    barcode->addWidget(m_symbology);
+    barcode->addWidget(m_textUnder);
+    barcode->addStretch(1);
+    form->addRow(u"条码类型："_s, barcode);
     const QString names[] = {u"左"_s, u"上"_s, u"宽"_s, u"高"_s};
     auto *place = new QHBoxLayout;
     auto *size = new QHBoxLayout;
@@ -111,6 +123,7 @@ CardItemEditor::CardItemEditor(const QStringList &fields, QWidget *parent)
         (i < 2 ? place : size)->addWidget(m_geometry[i], 1);
         connect(m_geometry[i], &QDoubleSpinBox::valueChanged, this, &CardItemEditor::Changed);
     }
+    m_geometry[3]->setToolTip(u"条码的高度就是项目的高度（显示号码时含号码）"_s);
     form->addRow(u"位置："_s, place);
     form->addRow(u"大小："_s, size);
 
@@ -123,6 +136,8 @@ CardItemEditor::CardItemEditor(const QStringList &fields, QWidget *parent)
     connect(m_valign, &QComboBox::currentIndexChanged, this, &CardItemEditor::Changed);
     connect(m_frame, &QCheckBox::toggled, this, &CardItemEditor::Changed);
     connect(m_filled, &QCheckBox::toggled, this, &CardItemEditor::Changed);
+    connect(m_symbology, &QComboBox::currentIndexChanged, this, &CardItemEditor::Changed);
+    connect(m_textUnder, &QCheckBox::toggled, this, &CardItemEditor::Changed);
     connect(m_color, &QToolButton::clicked, this, [this] { ChooseColour(m_color); });
     connect(m_background, &QToolButton::clicked, this, [this] { ChooseColour(m_background); });
     setItem(std::nullopt);
@@ -149,6 +164,11 @@ void CardItemEditor::setItem(const std::optional<report::CardTemplate::Item> &it
     m_filled->setChecked(m_item.background.isValid());
     ShowColour(m_background, m_item.background.isValid() ? m_item.background : QColor(Qt::white));
     m_frame->setChecked(m_item.frame);
+    m_symbology->setCurrentIndex(m_symbology->findData(int(m_item.symbology)));
+    m_textUnder->setChecked(m_item.textUnder);
+    const bool barcode = m_item.kind == Kind::Barcode;
+    m_symbology->setEnabled(barcode);
+    m_textUnder->setEnabled(barcode);
     const qreal geometry[] = {m_item.rect.x(), m_item.rect.y(), m_item.rect.width(), m_item.rect.height()};
     for (int i = 0; i < 4; ++i)
         m_geometry[i]->setValue(geometry[i]);
@@ -167,6 +187,8 @@ report::CardTemplate::Item CardItemEditor::item() const
     item.color = m_color->property(kColourProperty).value<QColor>();
     item.background = m_filled->isChecked() ? m_background->property(kColourProperty).value<QColor>() : QColor();
     item.frame = m_frame->isChecked();
+    item.symbology = Symbology(m_symbology->currentData().toInt());
+    item.textUnder = m_textUnder->isChecked();
     item.rect = QRectF(m_geometry[0]->value(), m_geometry[1]->value(), m_geometry[2]->value(), m_geometry[3]->value());
     return item;
 }

@@ -15,7 +15,8 @@ class QToolButton;
 namespace tarvo::gui {
 
 // The properties of the card item chosen in the designer: its words or field, type,
-// alignment, colours, frame, and its place and size in millimetres.
+// alignment, colours, frame, a barcode's symbology and number under it, and its place
+// and size in millimetres (a barcode's height is the item's).
 class CardItemEditor : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     QCheckBox *m_filled;
     QToolButton *m_background;
     QCheckBox *m_frame;
+    QComboBox *m_symbology;
+    QCheckBox *m_textUnder;
     QDoubleSpinBox *m_geometry[4];
 };
 

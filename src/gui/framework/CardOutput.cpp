@@ -22,22 +22,35 @@ namespace tarvo::gui {
 
 namespace {
 
+bool confirmed(WindowContext &context, const QString &question)
+{
+    return context.prompt.question(question, u"提示！"_s, Prompt::Button::Yes | Prompt::Button::No,
+                                   Prompt::Button::No) == Prompt::Button::Yes;
+}
+
 // A preview or printout draws every card first: a very long list is confirmed before.
-bool confirmManyCards(WindowContext &context, const report::CardReport &report, const QString &caption)
+// So are barcodes that cannot be printed, which would otherwise waste a sheet of labels.
+bool confirmCards(WindowContext &context, const report::CardReport &report, const QString &caption)
 {
     constexpr qsizetype kManyCards = 5000;
-    if (report.cardCount() <= kManyCards)
+    if (report.cardCount() > kManyCards &&
+        !confirmed(context, u"共有 %1 张%2，打印需要较长时间，是否继续？"_s.arg(report.cardCount()).arg(caption)))
+        return false;
+    const QList<report::CardReport::BarcodeFault> faults = report.barcodeFaults();
+    if (faults.isEmpty())
         return true;
-    return context.prompt.question(u"共有 %1 张%2，打印需要较长时间，是否继续？"_s.arg(report.cardCount()).arg(caption),
-                                   u"提示！"_s, Prompt::Button::Yes | Prompt::Button::No,
-                                   Prompt::Button::No) == Prompt::Button::Yes;
+    const report::CardReport::BarcodeFault &first = faults.first();
+    return confirmed(context, u"有 %1 个条码无法生成，例如第 %2 张%3的“%4”：%5。\n这些条码处只印出原因，是否继续？"_s
+                                  .arg(faults.size())
+                                  .arg(first.card + 1)
+                                  .arg(caption, first.text, first.reason));
 }
 
 } // namespace
 
 void PrintCards(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption)
 {
-    if (!confirmManyCards(context, report, caption))
+    if (!confirmCards(context, report, caption))
         return;
     QPrinter printer(QPrinter::HighResolution);
     report.applyPageLayout(&printer);
@@ -49,7 +62,7 @@ void PrintCards(QWidget *parent, WindowContext &context, const report::CardRepor
 
 void PreviewCards(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption)
 {
-    if (!confirmManyCards(context, report, caption))
+    if (!confirmCards(context, report, caption))
         return;
     QPrinter printer(QPrinter::HighResolution);
     report.applyPageLayout(&printer);
