@@ -82,6 +82,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.ReportFile(), u"PrintBar.rmf"_s);
+        QVERIFY(child<QRadioButton>(window, u"Rb1"_s)->isChecked());
+        QVERIFY(child<QRadioButton>(window, u"Rbb1"_s)->isChecked());
         QVERIFY(child<QComboBox>(window, u"Cbxtype"_s)->isHidden());
         QVERIFY(child<QPushButton>(window, u"Btmake"_s)->isEnabled());
         QCOMPARE(child<QSpinBox>(window, u"EditQty"_s)->value(), 1);

@@ -97,8 +97,6 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     setObjectName(u"FrmPrintBar"_s);
     setWindowTitle(u"打印条码书标"_s);
     PageControl1->setObjectName(u"PageControl1"_s);
-    Rb1->setChecked(true);
-    Rbb1->setChecked(true);
     EditQty->setObjectName(u"EditQty"_s);
     EditQty->setRange(0, 999);
     EditQty->setValue(1);
@@ -173,6 +171,9 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     reprintLayout->addLayout(codeRow);
     reprintLayout->addWidget(DBGrid1, 1);
 
+    // Checked once each pair sits in its own box: until then all four are one group.
+    Rb1->setChecked(true);
+    Rbb1->setChecked(true);
     PageControl1->addTab(printPage, u"打印"_s);
     PageControl1->addTab(reprintPage, u"补打"_s);
 
