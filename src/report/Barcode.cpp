@@ -134,7 +134,9 @@ void Barcode::draw(QPainter &painter, const QRectF &area, Qt::Alignment align) c
         return;
     painter.save();
     // Upright on the device (a printer, a PDF, the designer's zoom): measured in its dots.
-    const QTransform toDevice = painter.deviceTransform();
+    // The combined transform, not the device transform: a widget is painted through its
+    // window's backing store, whose offset the device transform counts and a reset keeps.
+    const QTransform toDevice = painter.combinedTransform();
     const bool inDots = toDevice.type() <= QTransform::TxScale;
     QRectF room = area;
     if (inDots) {
