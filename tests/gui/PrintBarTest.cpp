@@ -91,6 +91,7 @@ private slots:
         child<QRadioButton>(window, u"Rb2"_s)->click();
         QCOMPARE(window.ReportFile(), u"PrintLab.rmf"_s);
         QVERIFY(child<QComboBox>(window, u"Cbxtype"_s)->isVisible());
+        QVERIFY(!child<QSpinBox>(window, u"EditQty"_s)->isEnabled());
 
         child<QTabWidget>(window, u"PageControl1"_s)->setCurrentIndex(1);
         QCOMPARE(window.ReportFile(), u"PrintBar.rmf"_s); // the reprint tab's own choice

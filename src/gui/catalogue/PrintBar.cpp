@@ -246,6 +246,7 @@ const Collection &TFrmPrintBar::ChosenCollection() const
 void TFrmPrintBar::KindChanged()
 {
     Cbxtype->setVisible(Rb2->isChecked());
+    EditQty->setEnabled(!Rb2->isChecked()); // a copy has one spine
     Cbxtypeb->setVisible(Rbb2->isChecked());
     // The reprint grid shows the list of the kind chosen, begun afresh.
     if (PageControl1->currentIndex() == 1) {
