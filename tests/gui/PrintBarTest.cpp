@@ -134,13 +134,15 @@ private slots:
         for (const QString &number : {u"0010"_s, u"9999"_s, u"0001"_s}) {
             typeInto(code, number);
             QTest::keyClick(code, Qt::Key_Return);
+            if (number == u"9999")
+                QCOMPARE(child<QLabel>(window, u"LabCountb"_s)->text(), u"没有编号为 9999 的图书"_s);
         }
         QCOMPARE(code->text(), QString());
         auto *grid = child<DataGrid>(window, u"DBGrid1"_s);
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), u"0010"_s);
         QCOMPARE(grid->model()->index(1, 1).data().toString(), u"I242.4"_s);
-        QCOMPARE(child<QLabel>(window, u"LabCount"_s)->text(), u"共 2 个书标"_s);
+        QCOMPARE(child<QLabel>(window, u"LabCountb"_s)->text(), u"共 2 个书标"_s);
         QVERIFY(m_library->prompt.texts().isEmpty());
 
         // Choosing the other kind begins the list afresh.

@@ -87,6 +87,7 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     , Cbxtypeb(collectionBox(this, u"Cbxtypeb"_s))
     , EditFrontb(edit(this, u"EditFrontb"_s, 90))
     , EditCode(edit(this, u"EditCode"_s, 130))
+    , LabCountb(new QLabel(this))
     , DBGrid1(new DataGrid(this))
     , SbtPrint(new QPushButton(u"打印"_s, this))
     , SbtPreview(new QPushButton(u"预览"_s, this))
@@ -103,6 +104,7 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     Btmake->setObjectName(u"Btmake"_s);
     Btmake->setAutoDefault(false);
     LabCount->setObjectName(u"LabCount"_s);
+    LabCountb->setObjectName(u"LabCountb"_s);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     const std::pair<QPushButton *, QString> buttons[] = {{SbtPrint, u"SbtPrint"_s},
                                                          {SbtPreview, u"SbtPreview"_s},
@@ -165,7 +167,8 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     codeRow->addWidget(new QLabel(u"图书编号："_s, reprintPage));
     codeRow->addWidget(EditCode);
     codeRow->addWidget(new QLabel(u"(回车)"_s, reprintPage));
-    codeRow->addStretch(1);
+    codeRow->addSpacing(12);
+    codeRow->addWidget(LabCountb, 1);
     auto *reprintLayout = new QVBoxLayout(reprintPage);
     reprintLayout->addWidget(reprintKinds);
     reprintLayout->addLayout(codeRow);
@@ -272,10 +275,16 @@ void TFrmPrintBar::PageChanged()
     (making ? EditFront : EditCode)->setFocus();
 }
 
+QLabel *TFrmPrintBar::CountLabel() const
+{
+    return PageControl1->currentIndex() == 0 ? LabCount : LabCountb;
+}
+
 void TFrmPrintBar::ShowCount()
 {
     const qsizetype count = Current().count();
-    LabCount->setText(count == 0 ? QString() : u"共 %1 个%2"_s.arg(count).arg(SpineLabels() ? u"书标"_s : u"条形码"_s));
+    CountLabel()->setText(count == 0 ? QString()
+                                     : u"共 %1 个%2"_s.arg(count).arg(SpineLabels() ? u"书标"_s : u"条形码"_s));
 }
 
 void TFrmPrintBar::BtmakeClick()
@@ -307,7 +316,7 @@ void TFrmPrintBar::EditCodeEnter()
     EditCode->clear();
     ShowCount();
     if (!found && !number.isEmpty())
-        LabCount->setText(u"没有编号为 %1 的%2"_s.arg(number, ChosenCollection().itemWord));
+        CountLabel()->setText(u"没有编号为 %1 的%2"_s.arg(number, ChosenCollection().itemWord));
 }
 
 QString TFrmPrintBar::TemplatePath() const

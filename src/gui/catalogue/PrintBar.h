@@ -55,6 +55,7 @@ public:
     QComboBox *Cbxtypeb;
     QLineEdit *EditFrontb;
     QLineEdit *EditCode;
+    QLabel *LabCountb;
     DataGrid *DBGrid1;
 
     QPushButton *SbtPrint;
@@ -70,6 +71,7 @@ private:
     void KindChanged();
     void PageChanged();
     void ShowCount();
+    QLabel *CountLabel() const;
     void BtmakeClick();
     void EditCodeEnter();
     void SbtPrintClick();
