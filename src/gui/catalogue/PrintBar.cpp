@@ -193,7 +193,7 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     layout->addWidget(panel);
     layout->addLayout(body, 1);
     paint(this, Colours::QueryPanel);
-    resize(560, 420);
+    resize(640, 440);
 
     // Tab walks each page in the order it is filled in, then the buttons.
     const QList<QWidget *> order{Rb1,      Rb2,        Cbxtype,   EditFront, EditFrom,   EditTo,   EditQty,
