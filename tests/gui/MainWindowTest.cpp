@@ -184,7 +184,7 @@ private slots:
     void aCommandWithoutItsWindowStaysDisabled()
     {
         startMain(mainCommands());
-        QVERIFY(!m_main->menu()->action(u"NPrintBar"_s)->isEnabled());
+        QVERIFY(!m_main->menu()->action(u"NQryBorrow"_s)->isEnabled());
         QVERIFY(m_main->menu()->action(u"NRightSet"_s)->isEnabled());
         QCOMPARE(m_main->menu()->action(u"NMagzData"_s)->shortcut(), QKeySequence(u"Ctrl+F3"_s));
         QVERIFY(m_main->menu()->action(u"NMagzData"_s)->isEnabled());
