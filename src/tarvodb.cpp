@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char kUsage[] = "usage: tarvodb init PATH\n"
-                      "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
+                      "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8|marc-8]\n"
                       "       tarvodb demo PATH\n"
                       "       tarvodb class-import PATH FILE\n"
                       "       tarvodb backup PATH FILE\n"
@@ -46,10 +46,12 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              URI. An existing file, or a database that already has tables, is\n"
                       "              left alone and reported as an error.\n"
                       "  marc-import PATH FILE\n"
-                      "              add each record of the MARC (ISO 2709) file FILE to the pre-catalogue\n"
-                      "              of the library database PATH. Text is read as GBK, or as UTF-8 where\n"
-                      "              a record says so or its bytes show it, unless --encoding names one.\n"
-                      "              Records that are cut off or corrupt are listed and skipped.\n"
+                      "              add each record of the MARC (ISO 2709) file FILE, CNMARC, UNIMARC or\n"
+                      "              MARC 21, to the pre-catalogue of the library database PATH. Text is\n"
+                      "              read as GBK, or as UTF-8 where a record says so or its bytes show it,\n"
+                      "              or as MARC-8 in a MARC 21 record that does not say UTF-8, unless\n"
+                      "              --encoding names one. Records that are cut off or corrupt, or have no\n"
+                      "              title, are listed and skipped.\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
@@ -118,11 +120,12 @@ int demo(const QString &path)
 
 int marcImport(const QStringList &args)
 {
+    const QHash<QString, tarvo::MarcEncoding> encodings{{u"gbk"_s, tarvo::MarcEncoding::Gbk},
+                                                        {u"utf-8"_s, tarvo::MarcEncoding::Utf8},
+                                                        {u"marc-8"_s, tarvo::MarcEncoding::Marc8}};
     tarvo::MarcEncoding encoding = tarvo::MarcEncoding::Auto;
-    if (args.size() == 5 && args.at(3) == u"--encoding" && args.at(4) == u"gbk")
-        encoding = tarvo::MarcEncoding::Gbk;
-    else if (args.size() == 5 && args.at(3) == u"--encoding" && args.at(4) == u"utf-8")
-        encoding = tarvo::MarcEncoding::Utf8;
+    if (args.size() == 5 && args.at(3) == u"--encoding" && encodings.contains(args.at(4)))
+        encoding = encodings.value(args.at(4));
     else if (args.size() != 3)
         return usage();
     tarvo::Database db;
