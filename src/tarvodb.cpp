@@ -7,6 +7,7 @@
 #include "core/catalogue/ClassImport.h"
 #include "core/catalogue/Collection.h"
 #include "core/catalogue/Labels.h"
+#include "core/catalogue/MarcExport.h"
 #include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
@@ -33,6 +34,9 @@ namespace {
 
 const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8|marc-8]\n"
+                      "       tarvodb marc-export PATH FILE [--format iso2709|marcxml] [--encoding utf-8|gbk]\n"
+                      "                      [--table BookInfo|BookInfoPre] [--code-from A] [--code-to B]\n"
+                      "                      [--class C]\n"
                       "       tarvodb demo PATH\n"
                       "       tarvodb class-import PATH FILE\n"
                       "       tarvodb backup PATH FILE\n"
@@ -52,6 +56,13 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              or as MARC-8 in a MARC 21 record that does not say UTF-8, unless\n"
                       "              --encoding names one. Records that are cut off or corrupt, or have no\n"
                       "              title, are listed and skipped.\n"
+                      "  marc-export PATH FILE\n"
+                      "              write the book descriptions of the catalogue (BookInfo, the default)\n"
+                      "              or of the pre-catalogue (BookInfoPre) as CNMARC records to FILE, in\n"
+                      "              ISO 2709 (UTF-8 or GBK) or MARCXML (UTF-8), with the fields\n"
+                      "              marc-import reads. All rows, or those whose barcode number lies\n"
+                      "              between A and B (catalogue only) and whose class number begins\n"
+                      "              with C. The file is written whole or not at all.\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
@@ -140,6 +151,47 @@ int marcImport(const QStringList &args)
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
         return 1;
     }
+    return 0;
+}
+
+int marcExport(const QStringList &args)
+{
+    if (args.size() < 3 || args.size() % 2 == 0)
+        return usage();
+    const QStringList names{u"--format"_s,    u"--encoding"_s, u"--table"_s,
+                            u"--code-from"_s, u"--code-to"_s,  u"--class"_s};
+    QHash<QString, QString> options;
+    for (qsizetype i = 3; i + 1 < args.size(); i += 2) {
+        if (!names.contains(args.at(i)))
+            return usage();
+        options.insert(args.at(i), args.at(i + 1));
+    }
+    const QString format = options.value(u"--format"_s, u"iso2709"_s);
+    const QString encoding = options.value(u"--encoding"_s, u"utf-8"_s);
+    const QString table = options.value(u"--table"_s, u"BookInfo"_s);
+    const bool catalogue = table.compare(u"BookInfo", Qt::CaseInsensitive) == 0;
+    if ((format != u"iso2709" && format != u"marcxml") || (encoding != u"utf-8" && encoding != u"gbk") ||
+        (!catalogue && table.compare(u"BookInfoPre", Qt::CaseInsensitive) != 0))
+        return usage();
+    tarvo::MarcExport::Options how;
+    how.format = format == u"marcxml" ? tarvo::MarcExport::Format::MarcXml : tarvo::MarcExport::Format::Iso2709;
+    how.encoding = encoding == u"gbk" ? tarvo::MarcEncoding::Gbk : tarvo::MarcEncoding::Utf8;
+    how.table = catalogue ? tarvo::BookTable::Catalogue : tarvo::BookTable::PreCatalogue;
+    tarvo::MarcExport::Selection which;
+    which.codeFrom = options.value(u"--code-from"_s);
+    which.codeTo = options.value(u"--code-to"_s);
+    which.sortCode = options.value(u"--class"_s);
+
+    tarvo::Database db;
+    db.open(targetOf(args.at(1)));
+    const tarvo::MarcExport::Result result = tarvo::MarcExport(db, how).writeFile(args.at(2), which);
+    if (!result.error.isEmpty()) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    for (const QString &warning : result.warnings)
+        std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
+    std::printf("%lld records written to %s\n", result.written, qPrintable(args.at(2)));
     return 0;
 }
 
@@ -342,6 +394,8 @@ int main(int argc, char *argv[])
             return demo(args.at(1));
         if (!args.isEmpty() && args.at(0) == u"marc-import")
             return marcImport(args);
+        if (!args.isEmpty() && args.at(0) == u"marc-export")
+            return marcExport(args);
         if (args.size() == 3 && args.at(0) == u"class-import")
             return classImport(args.at(1), args.at(2));
         if (args.size() == 3 && args.at(0) == u"backup")
