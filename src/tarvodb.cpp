@@ -177,14 +177,17 @@ int marcExport(const QStringList &args)
     how.format = format == u"marcxml" ? tarvo::MarcExport::Format::MarcXml : tarvo::MarcExport::Format::Iso2709;
     how.encoding = encoding == u"gbk" ? tarvo::MarcEncoding::Gbk : tarvo::MarcEncoding::Utf8;
     how.table = catalogue ? tarvo::BookTable::Catalogue : tarvo::BookTable::PreCatalogue;
-    tarvo::MarcExport::Selection which;
-    which.codeFrom = options.value(u"--code-from"_s);
-    which.codeTo = options.value(u"--code-to"_s);
-    which.sortCode = options.value(u"--class"_s);
+    const QString codeFrom = options.value(u"--code-from"_s);
+    const QString codeTo = options.value(u"--code-to"_s);
+    if (!catalogue && !(codeFrom.isEmpty() && codeTo.isEmpty())) {
+        std::fputs("tarvodb: BookInfoPre has no barcode numbers: --code-from and --code-to are for BookInfo\n", stderr);
+        return 2;
+    }
 
     tarvo::Database db;
     db.open(targetOf(args.at(1)));
-    const tarvo::MarcExport::Result result = tarvo::MarcExport(db, how).writeFile(args.at(2), which);
+    const tarvo::MarcExport::Result result = tarvo::MarcExport(db, how).writeFile(
+        args.at(2), tarvo::MarcExport::range(codeFrom, codeTo, options.value(u"--class"_s)));
     if (!result.error.isEmpty()) {
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
         return 1;

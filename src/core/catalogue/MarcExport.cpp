@@ -190,44 +190,30 @@ void writeXmlRecord(QXmlStreamWriter &xml, QByteArrayView iso)
 
 } // namespace
 
-MarcExport::Result MarcExport::writeFile(const QString &path, const Selection &selection)
+SqlCondition MarcExport::range(const QString &codeFrom, const QString &codeTo, const QString &sortCode)
+{
+    SqlCondition condition;
+    if (!codeFrom.isEmpty())
+        condition.also(SqlCondition(u"Code >= ?"_s, {codeFrom}));
+    if (!codeTo.isEmpty())
+        condition.also(SqlCondition(u"Code <= ?"_s, {codeTo}));
+    return condition.beginsWith(u"SortCode"_s, sortCode);
+}
+
+MarcExport::Result MarcExport::writeFile(const QString &path, const SqlCondition &rows)
 {
     Result result;
-    const bool catalogue = m_options.table == BookTable::Catalogue;
     if (m_options.format == Format::MarcXml && m_options.encoding == MarcEncoding::Gbk) {
         result.error = u"MARCXML文件只用UTF-8编码"_s;
-        return result;
-    }
-    if (!catalogue && !(selection.codeFrom.isEmpty() && selection.codeTo.isEmpty())) {
-        result.error = u"图书预编没有图书编号，不能按编号范围导出"_s;
         return result;
     }
     if (m_options.encoding != MarcEncoding::Utf8 && m_options.encoding != MarcEncoding::Gbk) {
         result.error = u"MARC导出只用UTF-8或GBK编码"_s;
         return result;
     }
-
-    // Rows are read a page at a time in Id order, so a large catalogue is never held whole.
-    QStringList conditions{u"Id > ?"_s};
-    QVariantList filters;
-    if (!selection.codeFrom.isEmpty()) {
-        conditions << u"Code >= ?"_s;
-        filters << selection.codeFrom;
-    }
-    if (!selection.codeTo.isEmpty()) {
-        conditions << u"Code <= ?"_s;
-        filters << selection.codeTo;
-    }
-    if (!selection.sortCode.isEmpty()) {
-        conditions << m_db.dialect().left(u"SortCode"_s, int(selection.sortCode.size())) + u" = ?"_s;
-        filters << selection.sortCode;
-    }
-    QList<qint64> ids = selection.ids;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    const QString columns =
-        u"Id, "_s + (catalogue ? u"Code, "_s : QString()) + MarcBook::textColumns().join(u", "_s) + u", BookPrice"_s;
-    const QString from = u" from "_s + tableName(m_options.table) + u" where "_s;
+    const bool catalogue = m_options.table == BookTable::Catalogue;
+    const QString select = u"select Id, "_s + (catalogue ? u"Code, "_s : QString()) +
+                           MarcBook::textColumns().join(u", "_s) + u", BookPrice from "_s + tableName(m_options.table);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -243,23 +229,12 @@ MarcExport::Result MarcExport::writeFile(const QString &path, const Selection &s
     }
     try {
         qint64 last = std::numeric_limits<qint64>::min();
-        for (qsizetype listed = 0;;) {
-            QString sql = u"select "_s + columns + from;
-            QVariantList params{last};
-            if (selection.ids.isEmpty()) {
-                sql += conditions.join(u" and "_s) + u" order by Id"_s + m_db.dialect().limitClause(kRowsPerRead);
-                params += filters;
-            } else {
-                const QList<qint64> page = ids.mid(listed, kRowsPerRead);
-                if (page.isEmpty())
-                    break;
-                listed += page.size();
-                sql += u"Id > ? and Id in ("_s + QStringList(page.size(), u"?"_s).join(u", "_s) + u") order by Id"_s;
-                for (const qint64 id : page)
-                    params << id;
-            }
-            ResultSet rs = m_db.query(sql, params);
-            if (rs.isEmpty() && selection.ids.isEmpty())
+        for (;;) {
+            const SqlCondition page = SqlCondition().also(rows).also(SqlCondition(u"Id > ?"_s, {last}));
+            ResultSet rs =
+                m_db.query(select + page.whereClause() + u" order by Id"_s + m_db.dialect().limitClause(kRowsPerRead),
+                           page.params());
+            if (rs.isEmpty())
                 break;
             for (; !rs.eof(); rs.next()) {
                 MarcBook book;

@@ -2,6 +2,7 @@
 
 #include "BookTable.h"
 #include "MarcDecoder.h"
+#include "core/framework/SqlCondition.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,8 @@ class MarcBook;
 // Writes book descriptions (BookInfo or BookInfoPre rows) as CNMARC records, in ISO
 // 2709 (UTF-8 or GBK) or MARCXML (UTF-8), with the fields the MARC import reads, so
 // that importing the file gives the same descriptions back. Field 001 holds the
-// barcode number of a copy or the Id of a pre-catalogue row.
+// barcode number of a copy or the Id of a pre-catalogue row. Rows are read a page at
+// a time, so a large catalogue is never held whole.
 class MarcExport
 {
 public:
@@ -28,17 +30,10 @@ public:
         Format format = Format::Iso2709;
         MarcEncoding encoding = MarcEncoding::Utf8; // Utf8 or Gbk
     };
-    // The rows written, in Id order. With `ids` exactly those rows (the ones a window
-    // lists); otherwise every row whose barcode number lies between `codeFrom` and
-    // `codeTo` (BookInfo only) and whose class number begins with `sortCode`, for
-    // whichever of them is given.
-    struct Selection
-    {
-        QList<qint64> ids;
-        QString codeFrom;
-        QString codeTo;
-        QString sortCode;
-    };
+    // The rows whose barcode number lies between `codeFrom` and `codeTo` (the catalogue
+    // only) and whose class number begins with `sortCode`, for whichever is given.
+    static SqlCondition range(const QString &codeFrom, const QString &codeTo, const QString &sortCode);
+
     struct Result
     {
         qint64 written = 0;
@@ -48,9 +43,10 @@ public:
 
     MarcExport(Database &db, const Options &options);
 
-    // Writes the file whole or not at all: an earlier file of that name stays when
-    // anything fails.
-    Result writeFile(const QString &path, const Selection &selection);
+    // Writes the rows the condition selects (the rows a window lists, a range), in Id
+    // order; the file is written whole or not at all: an earlier file of that name
+    // stays when anything fails.
+    Result writeFile(const QString &path, const SqlCondition &rows = {});
 
     // One record in ISO 2709; `record` numbers it in the warnings.
     QByteArray isoRecord(const MarcBook &book, const QString &id, qint64 record, QStringList &warnings);

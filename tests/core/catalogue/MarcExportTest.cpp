@@ -79,9 +79,9 @@ protected:
             insert(table, d);
     }
 
-    MarcExport::Result write(const MarcExport::Options &options, const MarcExport::Selection &selection = {})
+    MarcExport::Result write(const MarcExport::Options &options, const SqlCondition &rows = {})
     {
-        return MarcExport(db(), options).writeFile(path(), selection);
+        return MarcExport(db(), options).writeFile(path(), rows);
     }
 
     QString path() const { return folder.filePath(u"out.mrc"_s); }
@@ -164,35 +164,31 @@ TEST_F(MarcExportTest, writesTheListedRowsOrThoseInTheRangesGiven)
 {
     insertAll(BookTable::Catalogue);
     insertAll(BookTable::PreCatalogue);
-    const QList<qint64> preIds = [this] {
-        QList<qint64> ids;
-        for (ResultSet rs = db().query(u"select Id from BookInfoPre order by Id"_s); !rs.eof(); rs.next())
-            ids << rs.integer(u"Id");
-        return ids;
-    }();
+    const qint64 firstPre = db().scalar(u"select min(Id) from BookInfoPre"_s).toLongLong();
     struct Case
     {
         const char *what;
         BookTable table;
-        MarcExport::Selection selection;
+        SqlCondition rows;
         QStringList identifiers;
     };
     const Case cases[] = {
         {"whole catalogue", BookTable::Catalogue, {}, {u"B0001"_s, u"B0002"_s, u"C0001"_s}},
-        {"barcode range", BookTable::Catalogue, {{}, u"B0002"_s, u"C9"_s, {}}, {u"B0002"_s, u"C0001"_s}},
-        {"from a barcode on", BookTable::Catalogue, {{}, u"B0002"_s, {}, {}}, {u"B0002"_s, u"C0001"_s}},
-        {"class prefix", BookTable::Catalogue, {{}, {}, {}, u"I24"_s}, {u"B0001"_s}},
+        {"barcode range", BookTable::Catalogue, MarcExport::range(u"B0002"_s, u"C9"_s, {}), {u"B0002"_s, u"C0001"_s}},
+        {"from a barcode on", BookTable::Catalogue, MarcExport::range(u"B0002"_s, {}, {}), {u"B0002"_s, u"C0001"_s}},
+        {"class prefix", BookTable::Catalogue, MarcExport::range({}, {}, u"i24"_s), {u"B0001"_s}},
         // A quote in a class number is looked for, not run.
-        {"hostile class", BookTable::Catalogue, {{}, {}, {}, u"I' or '1'='1"_s}, {}},
-        {"listed rows, any order, one twice",
+        {"hostile class", BookTable::Catalogue, MarcExport::range({}, {}, u"I' or '1'='1"_s), {}},
+        // The rows a window lists after a search with alternatives: kept together
+        // before the page's own condition is added.
+        {"listed rows",
          BookTable::PreCatalogue,
-         {{preIds[2], preIds[0], preIds[2]}, {}, {}, {}},
-         {QString::number(preIds[0]), QString::number(preIds[2])}},
-        {"listed row no longer there", BookTable::PreCatalogue, {{preIds[2] + 100}, {}, {}, {}}, {}},
+         SqlCondition().anyOf(
+             {SqlCondition().contains(u"Name"_s, u"茶"_s), SqlCondition().equals(u"Name"_s, u"Cosmos"_s)}),
+         {QString::number(firstPre + 1), QString::number(firstPre + 2)}},
     };
     for (const Case &c : cases) {
-        const MarcExport::Result result =
-            write({c.table, MarcExport::Format::Iso2709, MarcEncoding::Utf8}, c.selection);
+        const MarcExport::Result result = write({c.table, MarcExport::Format::Iso2709, MarcEncoding::Utf8}, c.rows);
         ASSERT_TRUE(result.error.isEmpty()) << c.what << result.error.toStdString();
         EXPECT_EQ(result.written, c.identifiers.size()) << c.what;
         EXPECT_EQ(identifiers(), c.identifiers) << c.what;
@@ -206,28 +202,9 @@ TEST_F(MarcExportTest, refusesWhatItCannotWriteAndKeepsTheEarlierFile)
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier");
     earlier.close();
-    struct Case
-    {
-        const char *what;
-        MarcExport::Options options;
-        MarcExport::Selection selection;
-        QString error;
-    };
-    const Case cases[] = {
-        {"MARCXML in GBK",
-         {BookTable::PreCatalogue, MarcExport::Format::MarcXml, MarcEncoding::Gbk},
-         {},
-         u"MARCXML文件只用UTF-8编码"_s},
-        {"barcodes of the pre-catalogue",
-         {BookTable::PreCatalogue, MarcExport::Format::Iso2709, MarcEncoding::Utf8},
-         {{}, u"1"_s, u"9"_s, {}},
-         u"图书预编没有图书编号，不能按编号范围导出"_s},
-    };
-    for (const Case &c : cases) {
-        const MarcExport::Result result = write(c.options, c.selection);
-        EXPECT_EQ(result.error, c.error) << c.what;
-        EXPECT_EQ(written(), "earlier") << c.what;
-    }
+    const MarcExport::Result gbkXml = write({BookTable::PreCatalogue, MarcExport::Format::MarcXml, MarcEncoding::Gbk});
+    EXPECT_EQ(gbkXml.error, u"MARCXML文件只用UTF-8编码"_s);
+    EXPECT_EQ(written(), "earlier");
     // A failing read: the table is gone.
     db().execDirect(u"alter table BookInfoPre rename to BookInfoPreOld"_s);
     const MarcExport::Result failed = write({});
