@@ -12,7 +12,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -228,9 +228,10 @@ MarcExport::Result MarcExport::writeFile(const QString &path, const SqlCondition
         xml.writeStartElement(u"collection"_s);
     }
     try {
-        qint64 last = std::numeric_limits<qint64>::min();
+        std::optional<qint64> last;
         for (;;) {
-            const SqlCondition page = SqlCondition().also(rows).also(SqlCondition(u"Id > ?"_s, {last}));
+            const SqlCondition page =
+                SqlCondition().also(rows).also(last ? SqlCondition(u"Id > ?"_s, {*last}) : SqlCondition());
             ResultSet rs =
                 m_db.query(select + page.whereClause() + u" order by Id"_s + m_db.dialect().limitClause(kRowsPerRead),
                            page.params());
@@ -243,7 +244,7 @@ MarcExport::Result MarcExport::writeFile(const QString &path, const SqlCondition
                 if (!rs.isNull(u"BookPrice"))
                     book.setBookPrice(rs.real(u"BookPrice"));
                 last = rs.integer(u"Id");
-                const QString id = catalogue ? rs.text(u"Code") : QString::number(last);
+                const QString id = catalogue ? rs.text(u"Code") : QString::number(*last);
                 const QByteArray iso = isoRecord(book, id, ++result.written, result.warnings);
                 if (m_options.format == Format::MarcXml)
                     writeXmlRecord(xml, iso);

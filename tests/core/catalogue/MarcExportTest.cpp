@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -193,6 +194,18 @@ TEST_F(MarcExportTest, writesTheListedRowsOrThoseInTheRangesGiven)
         EXPECT_EQ(result.written, c.identifiers.size()) << c.what;
         EXPECT_EQ(identifiers(), c.identifiers) << c.what;
     }
+
+    // Rows are read a page at a time: a list longer than a page is written whole, once.
+    db().exec(u"delete from BookInfoPre"_s);
+    QVariantList names;
+    for (int i = 0; i < 520; ++i)
+        names << u"书%1"_s.arg(i);
+    db().exec(u"insert into BookInfoPre (Name) values "_s + QStringList(names.size(), u"(?)"_s).join(u", "_s), names);
+    const MarcExport::Result all = write({}, SqlCondition().contains(u"Name"_s, u"书"_s));
+    EXPECT_EQ(all.written, 520);
+    const QStringList ids = identifiers();
+    EXPECT_EQ(ids.size(), 520);
+    EXPECT_EQ(QSet<QString>(ids.cbegin(), ids.cend()).size(), 520);
 }
 
 TEST_F(MarcExportTest, refusesWhatItCannotWriteAndKeepsTheEarlierFile)
