@@ -1,6 +1,7 @@
 // A MARC file's bytes along the path of the pre-catalogue import: split into records,
-// each record taken apart, its encoding chosen, its subfields decoded into the book's
-// fields and its price read. Every encoding the import offers is tried on each record.
+// each record taken apart, its format and encoding chosen, its fields decoded (MARC-8
+// through YAZ), read into the book's fields and its price read. Every encoding the
+// import offers is tried on each record.
 
 #include "FuzzCheck.h"
 #include "core/catalogue/MarcBook.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView file(data, qsizetype(size));
     MarcDecoder decoders[] = {MarcDecoder(MarcEncoding::Auto), MarcDecoder(MarcEncoding::Gbk),
-                              MarcDecoder(MarcEncoding::Utf8)};
+                              MarcDecoder(MarcEncoding::Utf8), MarcDecoder(MarcEncoding::Marc8)};
     GbkCodec gbk;
     MarcReader reader(file);
     QByteArrayView bytes;
@@ -87,10 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!record)
             continue;
         checkFields(*record, bytes);
-        for (MarcDecoder &decoder : decoders) {
-            decoder.setRecord(*record);
+        for (MarcDecoder &decoder : decoders)
             checkBook(MarcBook::read(*record, decoder));
-        }
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/catalogue/ClassImport.h"
 #include "core/catalogue/Collection.h"
 #include "core/catalogue/Labels.h"
+#include "core/catalogue/MarcExport.h"
 #include "core/catalogue/MarcImport.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
@@ -32,7 +33,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char kUsage[] = "usage: tarvodb init PATH\n"
-                      "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8]\n"
+                      "       tarvodb marc-import PATH FILE [--encoding gbk|utf-8|marc-8]\n"
+                      "       tarvodb marc-export PATH FILE [--format iso2709|marcxml] [--encoding utf-8|gbk]\n"
+                      "                      [--table BookInfo|BookInfoPre] [--code-from A] [--code-to B]\n"
+                      "                      [--class C]\n"
                       "       tarvodb demo PATH\n"
                       "       tarvodb class-import PATH FILE\n"
                       "       tarvodb backup PATH FILE\n"
@@ -46,10 +50,19 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              URI. An existing file, or a database that already has tables, is\n"
                       "              left alone and reported as an error.\n"
                       "  marc-import PATH FILE\n"
-                      "              add each record of the MARC (ISO 2709) file FILE to the pre-catalogue\n"
-                      "              of the library database PATH. Text is read as GBK, or as UTF-8 where\n"
-                      "              a record says so or its bytes show it, unless --encoding names one.\n"
-                      "              Records that are cut off or corrupt are listed and skipped.\n"
+                      "              add each record of the MARC (ISO 2709) file FILE, CNMARC, UNIMARC or\n"
+                      "              MARC 21, to the pre-catalogue of the library database PATH. Text is\n"
+                      "              read as GBK, or as UTF-8 where a record says so or its bytes show it,\n"
+                      "              or as MARC-8 in a MARC 21 record that does not say UTF-8, unless\n"
+                      "              --encoding names one. Records that are cut off or corrupt, or have no\n"
+                      "              title, are listed and skipped.\n"
+                      "  marc-export PATH FILE\n"
+                      "              write the book descriptions of the catalogue (BookInfo, the default)\n"
+                      "              or of the pre-catalogue (BookInfoPre) as CNMARC records to FILE, in\n"
+                      "              ISO 2709 (UTF-8 or GBK) or MARCXML (UTF-8), with the fields\n"
+                      "              marc-import reads. All rows, or those whose barcode number lies\n"
+                      "              between A and B (catalogue only) and whose class number begins\n"
+                      "              with C. The file is written whole or not at all.\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
@@ -118,11 +131,12 @@ int demo(const QString &path)
 
 int marcImport(const QStringList &args)
 {
+    const QHash<QString, tarvo::MarcEncoding> encodings{{u"gbk"_s, tarvo::MarcEncoding::Gbk},
+                                                        {u"utf-8"_s, tarvo::MarcEncoding::Utf8},
+                                                        {u"marc-8"_s, tarvo::MarcEncoding::Marc8}};
     tarvo::MarcEncoding encoding = tarvo::MarcEncoding::Auto;
-    if (args.size() == 5 && args.at(3) == u"--encoding" && args.at(4) == u"gbk")
-        encoding = tarvo::MarcEncoding::Gbk;
-    else if (args.size() == 5 && args.at(3) == u"--encoding" && args.at(4) == u"utf-8")
-        encoding = tarvo::MarcEncoding::Utf8;
+    if (args.size() == 5 && args.at(3) == u"--encoding" && encodings.contains(args.at(4)))
+        encoding = encodings.value(args.at(4));
     else if (args.size() != 3)
         return usage();
     tarvo::Database db;
@@ -137,6 +151,50 @@ int marcImport(const QStringList &args)
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
         return 1;
     }
+    return 0;
+}
+
+int marcExport(const QStringList &args)
+{
+    if (args.size() < 3 || args.size() % 2 == 0)
+        return usage();
+    const QStringList names{u"--format"_s,    u"--encoding"_s, u"--table"_s,
+                            u"--code-from"_s, u"--code-to"_s,  u"--class"_s};
+    QHash<QString, QString> options;
+    for (qsizetype i = 3; i + 1 < args.size(); i += 2) {
+        if (!names.contains(args.at(i)))
+            return usage();
+        options.insert(args.at(i), args.at(i + 1));
+    }
+    const QString format = options.value(u"--format"_s, u"iso2709"_s);
+    const QString encoding = options.value(u"--encoding"_s, u"utf-8"_s);
+    const QString table = options.value(u"--table"_s, u"BookInfo"_s);
+    const bool catalogue = table.compare(u"BookInfo", Qt::CaseInsensitive) == 0;
+    if ((format != u"iso2709" && format != u"marcxml") || (encoding != u"utf-8" && encoding != u"gbk") ||
+        (!catalogue && table.compare(u"BookInfoPre", Qt::CaseInsensitive) != 0))
+        return usage();
+    tarvo::MarcExport::Options how;
+    how.format = format == u"marcxml" ? tarvo::MarcExport::Format::MarcXml : tarvo::MarcExport::Format::Iso2709;
+    how.encoding = encoding == u"gbk" ? tarvo::MarcEncoding::Gbk : tarvo::MarcEncoding::Utf8;
+    how.table = catalogue ? tarvo::BookTable::Catalogue : tarvo::BookTable::PreCatalogue;
+    const QString codeFrom = options.value(u"--code-from"_s);
+    const QString codeTo = options.value(u"--code-to"_s);
+    if (!catalogue && !(codeFrom.isEmpty() && codeTo.isEmpty())) {
+        std::fputs("tarvodb: BookInfoPre has no barcode numbers: --code-from and --code-to are for BookInfo\n", stderr);
+        return 2;
+    }
+
+    tarvo::Database db;
+    db.open(targetOf(args.at(1)));
+    const tarvo::MarcExport::Result result = tarvo::MarcExport(db, how).writeFile(
+        args.at(2), tarvo::MarcExport::range(codeFrom, codeTo, options.value(u"--class"_s)));
+    if (!result.error.isEmpty()) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    for (const QString &warning : result.warnings)
+        std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
+    std::printf("%lld records written to %s\n", result.written, qPrintable(args.at(2)));
     return 0;
 }
 
@@ -339,6 +397,8 @@ int main(int argc, char *argv[])
             return demo(args.at(1));
         if (!args.isEmpty() && args.at(0) == u"marc-import")
             return marcImport(args);
+        if (!args.isEmpty() && args.at(0) == u"marc-export")
+            return marcExport(args);
         if (args.size() == 3 && args.at(0) == u"class-import")
             return classImport(args.at(1), args.at(2));
         if (args.size() == 3 && args.at(0) == u"backup")

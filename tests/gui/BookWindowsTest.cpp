@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -467,6 +468,69 @@ private slots:
         QCOMPARE(m_library->prompt.texts().last(), u"是否删除显示的全部记录？\n共 1 条记录将被删除。"_s);
         QCOMPARE(count(u"select count(*) from BookInfoPre"_s), 1);
         QCOMPARE(text(u"select Name from BookInfoPre"_s), u"乙书"_s);
+    }
+
+    // 导出Marc writes what the list shows, in the format and encoding of the file type
+    // chosen; an empty list is said, not written.
+    void theListedRowsAreExportedToMarc()
+    {
+        m_library->db.exec(u"insert into BookInfoPre (Name, Writer, SortCode) values ('甲书', '张三', 'K2'), "
+                           "('乙书', '李四', 'K2'), ('甲集', '王五', 'I2')"_s);
+        struct Case
+        {
+            const char *what;
+            bool preCatalogue;
+            QString search;
+            QString type;
+            QString file;
+            QByteArray expected;
+            QByteArray absent;
+        };
+        const Case cases[] = {
+            {"catalogue, UTF-8", false, u"sjls"_s, u"CNMARC UTF-8 (*.iso *.mrc)"_s, u"books.iso"_s,
+             u"世界历史"_s.toUtf8(), u"中国历史"_s.toUtf8()},
+            {"pre-catalogue, GBK", true, u"甲"_s, u"CNMARC GBK (*.iso *.mrc)"_s, u"pre.iso"_s, "\xBC\xD7\xCA\xE9",
+             u"乙书"_s.toUtf8()}, // 甲书 in GBK
+            {"pre-catalogue, MARCXML", true, u"甲"_s, u"MARCXML (*.xml)"_s, u"pre.xml"_s,
+             u"<subfield code=\"a\">甲集</subfield>"_s.toUtf8(), "\xBC\xD7"},
+        };
+        for (const Case &c : cases) {
+            std::unique_ptr<TMDIBaseData> list;
+            if (c.preCatalogue)
+                list = std::make_unique<TFrmBookPreData>(m_library->context);
+            else
+                list = std::make_unique<TFrmBookData>(m_library->context);
+            list->show();
+            QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+            auto *code = list->findChild<QLineEdit *>(u"Editcode"_s);
+            code->setText(c.search);
+            QTest::keyClick(code, Qt::Key_Return);
+
+            const QString path = m_library->filePath(c.file);
+            onNextModal([&](QWidget *modal) {
+                auto *files = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(files);
+                QCOMPARE(files->windowTitle(), u"导出Marc"_s);
+                files->selectNameFilter(c.type);
+                test::chooseFile(files, path);
+            });
+            list->findChild<QToolButton *>(u"BtMarcOut"_s)->click();
+            QVERIFY2(m_library->prompt.texts().last().startsWith(u"导出 "_s), c.what);
+            QFile written(path);
+            QVERIFY2(written.open(QIODevice::ReadOnly), c.what);
+            const QByteArray bytes = written.readAll();
+            QVERIFY2(bytes.contains(c.expected), c.what);
+            QVERIFY2(!bytes.contains(c.absent), c.what);
+        }
+
+        TFrmBookPreData list(m_library->context);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto *code = list.findChild<QLineEdit *>(u"Editcode"_s);
+        code->setText(u"没有这本书"_s);
+        QTest::keyClick(code, Qt::Key_Return);
+        list.findChild<QToolButton *>(u"BtMarcOut"_s)->click();
+        QCOMPARE(m_library->prompt.texts().last(), u"列表中没有记录可导出！"_s);
     }
 };
 

@@ -1,6 +1,9 @@
 #include "MarcBook.h"
 
+#include "Marc21Book.h"
 #include "MarcDecoder.h"
+#include "MarcField.h"
+#include "MarcFormat.h"
 #include "MarcRecord.h"
 
 #include <cmath>
@@ -11,77 +14,85 @@ namespace tarvo {
 
 namespace {
 
-struct Mapping
-{
-    const char *tag;
-    char code;
-    QString column;
-    QString caption;
-};
-
-const std::array<Mapping, MarcBook::kTextCount> &mappings()
-{
-    static const std::array<Mapping, MarcBook::kTextCount> m{{
-        {"010", 'a', u"BookIsbn"_s, u"ISBN号"_s},
-        {"010", 'b', u"Grade"_s, u"等级"_s},
-        {"101", 'a', u"language"_s, u"语言"_s},
-        {"200", 'a', u"Name"_s, u"中文名称"_s},
-        {"200", 'e', u"YName"_s, u"原文名称"_s},
-        {"200", 'f', u"Writer"_s, u"作者"_s},
-        {"200", 'g', u"Translator"_s, u"译者"_s},
-        {"210", 'c', u"Publisher"_s, u"出版社"_s},
-        {"210", 'd', u"PubDate"_s, u"出版日期"_s},
-        {"215", 'a', u"BookPage"_s, u"书籍页码"_s},
-        {"215", 'd', u"Size"_s, u"尺寸"_s},
-        {"215", 'e', u"Attach"_s, u"附件"_s},
-        {"330", 'a', u"Remarks1"_s, u"摘要"_s},
-        {"690", 'a', u"SortCode"_s, u"分类号"_s},
-        {"690", 'v', u"PubNum"_s, u"版次"_s},
-    }};
-    return m;
-}
-
-QStringList listOf(QString Mapping::*member)
-{
-    QStringList list;
-    for (const Mapping &m : mappings())
-        list << m.*member;
-    return list;
-}
+const QString kSeriesPrefix = u"丛书："_s;
+const QString kSeriesNumber = u" ; "_s;
 
 } // namespace
 
+const QList<MarcBook::UnimarcSubfield> &MarcBook::unimarcSubfields()
+{
+    static const QList<UnimarcSubfield> m{
+        {"010", 'a', BookIsbn}, {"010", 'b', Grade},    {"101", 'a', Language},   {"200", 'a', Name},
+        {"200", 'e', YName},    {"200", 'f', Writer},   {"200", 'g', Translator}, {"210", 'c', Publisher},
+        {"210", 'd', PubDate},  {"215", 'a', BookPage}, {"215", 'd', Size},       {"215", 'e', Attach},
+        {"330", 'a', Remarks1}, {"690", 'a', SortCode}, {"690", 'v', PubNum},
+    };
+    return m;
+}
+
 const QStringList &MarcBook::textColumns()
 {
-    static const QStringList columns = listOf(&Mapping::column);
+    static const QStringList columns{u"BookIsbn"_s, u"Grade"_s,    u"language"_s,   u"Name"_s,
+                                     u"YName"_s,    u"Writer"_s,   u"Translator"_s, u"Publisher"_s,
+                                     u"PubDate"_s,  u"BookPage"_s, u"Size"_s,       u"Attach"_s,
+                                     u"Remarks1"_s, u"SortCode"_s, u"PubNum"_s,     u"Remarks"_s};
     return columns;
 }
 
 const QStringList &MarcBook::textCaptions()
 {
-    static const QStringList captions = listOf(&Mapping::caption);
+    static const QStringList captions{u"ISBN号"_s, u"等级"_s,   u"语言"_s,     u"中文名称"_s, u"原文名称"_s, u"作者"_s,
+                                      u"译者"_s,   u"出版社"_s, u"出版日期"_s, u"书籍页码"_s, u"尺寸"_s,     u"附件"_s,
+                                      u"摘要"_s,   u"分类号"_s, u"版次"_s,     u"内容简介"_s};
     return captions;
 }
 
 MarcBook MarcBook::read(const MarcRecord &record, MarcDecoder &decoder)
 {
+    const MarcFormat format = marcFormatOf(record);
+    decoder.setRecord(record, format);
+    const QList<MarcField> fields = MarcField::fieldsOf(record, decoder);
+    return format == MarcFormat::Marc21 ? Marc21Book::read(fields) : readUnimarc(fields);
+}
+
+MarcBook MarcBook::readUnimarc(const QList<MarcField> &fields)
+{
     MarcBook book;
-    for (const MarcRecord::Field &field : record.fields()) {
-        for (qsizetype i = 0; i < kTextCount; ++i) {
-            const Mapping &m = mappings()[i];
-            if (field.tag != m.tag)
+    for (const MarcField &field : fields) {
+        for (const UnimarcSubfield &m : unimarcSubfields()) {
+            if (field.tag() != QLatin1StringView(m.tag))
                 continue;
-            const QString text = decoder.decode(MarcRecord::subfield(field.data, m.code));
+            const QString text = field.value(QLatin1Char(m.code));
             if (!text.isEmpty())
-                book.m_texts[i] = text;
+                book.m_texts[m.column] = text;
         }
-        if (field.tag == "010") {
-            const QString text = decoder.decode(MarcRecord::subfield(field.data, 'd'));
-            if (const std::optional<double> value = price(text))
+        if (field.tag() == u"010") {
+            if (const std::optional<double> value = price(field.value(u'd')))
                 book.m_price = value;
+        } else if (field.tag() == u"225") {
+            if (const QString title = field.value(u'a'); !title.isEmpty())
+                book.m_texts[Remarks] = seriesText(title, field.value(u'v'));
         }
     }
     return book;
+}
+
+QString MarcBook::seriesText(const QString &title, const QString &number)
+{
+    if (number.isEmpty())
+        return kSeriesPrefix + title;
+    return kSeriesPrefix + title + kSeriesNumber + number;
+}
+
+std::optional<std::pair<QString, QString>> MarcBook::seriesOf(const QString &remarks)
+{
+    if (!remarks.startsWith(kSeriesPrefix) || remarks.size() == kSeriesPrefix.size())
+        return std::nullopt;
+    const QString series = remarks.sliced(kSeriesPrefix.size());
+    const qsizetype at = series.lastIndexOf(kSeriesNumber);
+    if (at <= 0)
+        return std::pair{series, QString()};
+    return std::pair{series.first(at), series.sliced(at + kSeriesNumber.size())};
 }
 
 std::optional<double> MarcBook::price(QStringView text)

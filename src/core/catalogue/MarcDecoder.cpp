@@ -75,12 +75,18 @@ bool readsAsGbk(QByteArrayView bytes, bool gb2312)
 
 } // namespace
 
-MarcEncoding MarcDecoder::detect(QByteArrayView bytes, bool declaredUtf8)
+MarcEncoding MarcDecoder::detect(QByteArrayView bytes, bool declaredUtf8, bool marc8)
 {
     const bool utf8 = isValidUtf8(bytes);
     // What the bytes are outweighs what the record says about them.
     if (declaredUtf8)
         return utf8 || !readsAsGbk(bytes, false) ? MarcEncoding::Utf8 : MarcEncoding::Gbk;
+    // MARC-8 switches to its Chinese set by an escape, and puts its Latin diacritics
+    // and special letters before plain ASCII letters, which GB 2312 never pairs with
+    // a lead byte: text made wholly of GB 2312 characters, or valid UTF-8, is what it
+    // looks like; GBK beyond GB 2312 without any escape needs the operator's choice.
+    if (marc8 && (bytes.contains('\x1B') || (!utf8 && !readsAsGbk(bytes, true))))
+        return MarcEncoding::Marc8;
     // UTF-8 Chinese read as GBK pairs its lead and continuation bytes into characters
     // outside GB 2312 almost at once, while GBK text is seldom valid UTF-8: text that
     // is both is GBK only when it stays within GB 2312 throughout.
@@ -100,16 +106,28 @@ bool MarcDecoder::declaresUtf8(const MarcRecord &record)
     return false;
 }
 
-void MarcDecoder::setRecord(const MarcRecord &record)
+void MarcDecoder::setRecord(const MarcRecord &record, MarcFormat format)
 {
-    m_recordEncoding = m_encoding != MarcEncoding::Auto ? m_encoding : detect(record.data(), declaresUtf8(record));
+    if (m_encoding != MarcEncoding::Auto) {
+        m_recordEncoding = m_encoding;
+        return;
+    }
+    const bool utf8 = declaresUtf8(record);
+    m_recordEncoding = detect(record.data(), utf8, format == MarcFormat::Marc21 && !utf8);
 }
 
-QString MarcDecoder::decode(QByteArrayView value)
+QString MarcDecoder::decode(QByteArrayView field)
 {
-    QString text = m_recordEncoding == MarcEncoding::Utf8 ? QString::fromUtf8(value) : m_gbk.toUnicode(value);
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return text.trimmed();
+    switch (m_recordEncoding) {
+    case MarcEncoding::Utf8:
+        return QString::fromUtf8(field);
+    case MarcEncoding::Marc8:
+        return m_marc8.toUnicode(field);
+    case MarcEncoding::Auto:
+    case MarcEncoding::Gbk:
+        break;
+    }
+    return m_gbk.toUnicode(field);
 }
 
 } // namespace tarvo

@@ -106,8 +106,14 @@ MarcImport::Result MarcImport::importBytes(QByteArrayView bytes, const ProgressF
                     result.skipped.append({reader.recordNumber(), reason});
                     continue;
                 }
-                decoder.setRecord(*record);
-                insert(MarcBook::read(*record, decoder), reader.recordNumber(), warnings);
+                const MarcBook book = MarcBook::read(*record, decoder);
+                // A description without a title is no description: the pre-catalogue
+                // cannot show or keep it.
+                if (book.text(MarcBook::Name).isEmpty()) {
+                    result.skipped.append({reader.recordNumber(), u"没有题名"_s});
+                    continue;
+                }
+                insert(book, reader.recordNumber(), warnings);
                 ++written;
             }
             transaction.commit();

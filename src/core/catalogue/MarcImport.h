@@ -15,9 +15,10 @@ namespace tarvo {
 class Database;
 class MarcBook;
 
-// The MARC import of the pre-catalogue: each record of a file becomes one BookInfoPre
-// row (RegDate today by the clock; no input codes, SortNum or Scode). A record that is
-// truncated or corrupt is reported and skipped; the records around it are imported.
+// The MARC import of the pre-catalogue: each record of a file (UNIMARC/CNMARC or MARC
+// 21) becomes one BookInfoPre row (RegDate today by the clock; no input codes, SortNum
+// or Scode). A record that is truncated or corrupt, or has no title, is reported and
+// skipped; the records around it are imported.
 // Rows are written in transactions of kBatchSize records through one prepared insert.
 class MarcImport
 {

@@ -44,6 +44,7 @@ TFrmMarcIn::TFrmMarcIn(WindowContext &context, QWidget *parent)
     CmbEncoding->addItem(u"自动"_s, int(MarcEncoding::Auto));
     CmbEncoding->addItem(u"GBK"_s, int(MarcEncoding::Gbk));
     CmbEncoding->addItem(u"UTF-8"_s, int(MarcEncoding::Utf8));
+    CmbEncoding->addItem(u"MARC-8"_s, int(MarcEncoding::Marc8));
     LabMess->setObjectName(u"LabMess"_s);
     LabMess->setStyleSheet(u"color: #1f3fbf; font-weight: bold;"_s);
     LabMess->setVisible(false);

@@ -59,12 +59,16 @@ QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString 
     return run(dialog);
 }
 
-QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &proposedPath, const QString &filter)
+QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &proposedPath, const QString &filter,
+                         QString *selectedFilter)
 {
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(proposedPath);
-    return run(dialog);
+    const QString path = run(dialog);
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return path;
 }
 
 void showWrittenFile(Prompt &prompt, const QString &path)

@@ -62,8 +62,8 @@ TEST_F(MarcImportTest, aRecordFillsTheMappedColumnsOfOneRow)
             .field("010", "  " + sub('a', "978-7-02-000220-7") + sub('b', gbk(u"精装"_s)) + sub('d', "CNY59.70"))
             .field("100", "  " + sub('a', "20240105d1996    em y0chiy0110    ea"))
             .field("101", "0 " + sub('a', "chi"))
-            .field("200", "1 " + sub('a', gbk(u"红楼梦"_s)) + sub('e', "The Story of the Stone")
-                              + sub('f', gbk(u"曹雪芹著"_s)) + sub('g', gbk(u"高鹗续"_s)))
+            .field("200", "1 " + sub('a', gbk(u"红楼梦"_s)) + sub('e', "The Story of the Stone") +
+                              sub('f', gbk(u"曹雪芹著"_s)) + sub('g', gbk(u"高鹗续"_s)))
             .field("210", "  " + sub('a', gbk(u"北京"_s)) + sub('c', gbk(u"人民文学出版社"_s)) + sub('d', "1996"))
             .field("215", "  " + sub('a', gbk(u"1606页"_s)) + sub('d', "20cm") + sub('e', gbk(u"光盘1张"_s)))
             .field("330", "  " + sub('a', gbk(u"中国古典长篇小说。"_s)))
@@ -78,13 +78,20 @@ TEST_F(MarcImportTest, aRecordFillsTheMappedColumnsOfOneRow)
     ResultSet rs = rows();
     ASSERT_EQ(rs.count(), 1);
     const QList<std::pair<QString, QString>> expected = {
-        {u"BookIsbn"_s, u"978-7-02-000220-7"_s}, {u"Grade"_s, u"精装"_s},
-        {u"language"_s, u"chi"_s},               {u"Name"_s, u"红楼梦"_s},
-        {u"YName"_s, u"The Story of the Stone"_s}, {u"Writer"_s, u"曹雪芹著"_s},
-        {u"Translator"_s, u"高鹗续"_s},           {u"Publisher"_s, u"人民文学出版社"_s},
-        {u"PubDate"_s, u"1996"_s},               {u"BookPage"_s, u"1606页"_s},
-        {u"Size"_s, u"20cm"_s},                  {u"Attach"_s, u"光盘1张"_s},
-        {u"Remarks1"_s, u"中国古典长篇小说。"_s}, {u"SortCode"_s, u"I242.4"_s},
+        {u"BookIsbn"_s, u"978-7-02-000220-7"_s},
+        {u"Grade"_s, u"精装"_s},
+        {u"language"_s, u"chi"_s},
+        {u"Name"_s, u"红楼梦"_s},
+        {u"YName"_s, u"The Story of the Stone"_s},
+        {u"Writer"_s, u"曹雪芹著"_s},
+        {u"Translator"_s, u"高鹗续"_s},
+        {u"Publisher"_s, u"人民文学出版社"_s},
+        {u"PubDate"_s, u"1996"_s},
+        {u"BookPage"_s, u"1606页"_s},
+        {u"Size"_s, u"20cm"_s},
+        {u"Attach"_s, u"光盘1张"_s},
+        {u"Remarks1"_s, u"中国古典长篇小说。"_s},
+        {u"SortCode"_s, u"I242.4"_s},
         {u"PubNum"_s, u"4"_s},
     };
     for (const auto &[field, value] : expected)
@@ -117,7 +124,10 @@ TEST_F(MarcImportTest, thePriceIsTheFirstNumberOfDollarD)
     };
     QByteArray file;
     for (const Case &c : cases)
-        file += MarcBuilder().field("010", "  " + sub('a', "7-02-000220-X") + sub('d', gbk(c.text))).record();
+        file += MarcBuilder()
+                    .field("010", "  " + sub('a', "7-02-000220-X") + sub('d', gbk(c.text)))
+                    .field("200", "1 " + sub('a', "Title"))
+                    .record();
     ASSERT_EQ(import(file).imported, qint64(std::size(cases)));
 
     ResultSet rs = rows();
@@ -145,22 +155,29 @@ TEST_F(MarcImportTest, subfieldsAreFoundByTheirCodeWithinTheirField)
         {"690 $a before $v", {{"690", "  " + fs + "aI247.5" + fs + "v4"}}, u"SortCode"_s, u"I247.5"_s},
         {"690 $v last", {{"690", "  " + fs + "aI247.5" + fs + "v4"}}, u"PubNum"_s, u"4"_s},
         {"$a last in 200", {{"200", "1 " + sub('f', "Writer") + sub('a', "Last")}}, u"Name"_s, u"Last"_s},
-        {"empty $a", {{"200", "1 " + sub('a', "") + sub('e', "Other")}}, u"Name"_s, QVariant()},
+        {"empty $e", {{"200", "1 " + sub('a', "Title") + sub('e', "") + sub('f', "Other")}}, u"YName"_s, QVariant()},
         {"first $a of two", {{"200", "1 " + sub('a', "First") + sub('a', "Second")}}, u"Name"_s, u"First"_s},
-        {"later tag replaces", {{"200", "1 " + sub('a', "Old") + sub('f', "Kept")}, {"200", "1 " + sub('a', "New")}},
-         u"Name"_s, u"New"_s},
+        {"later tag replaces",
+         {{"200", "1 " + sub('a', "Old") + sub('f', "Kept")}, {"200", "1 " + sub('a', "New")}},
+         u"Name"_s,
+         u"New"_s},
         {"later tag keeps what it lacks",
-         {{"200", "1 " + sub('a', "Old") + sub('f', "Kept")}, {"200", "1 " + sub('a', "New")}}, u"Writer"_s,
+         {{"200", "1 " + sub('a', "Old") + sub('f', "Kept")}, {"200", "1 " + sub('a', "New")}},
+         u"Writer"_s,
          u"Kept"_s},
         {"price of an earlier 010",
          {{"010", "  " + sub('a', "7-111") + sub('d', "CNY30.00")}, {"010", "  " + sub('a', "7-222")}},
-         u"BookPrice"_s, 30.0},
-        {"other tags not read", {{"701", " 0" + sub('a', "Author")}}, u"Name"_s, QVariant()},
+         u"BookPrice"_s,
+         30.0},
+        {"other tags not read", {{"701", " 0" + sub('a', "Author")}}, u"Writer"_s, QVariant()},
         {"blanks around a value", {{"200", "1 " + sub('a', "  Spaced  ")}}, u"Name"_s, u"Spaced"_s},
     };
     for (const Case &c : cases) {
         db().exec(u"delete from BookInfoPre"_s);
         MarcBuilder record;
+        // Records without a title are not imported: one is given where the case has none.
+        if (std::none_of(c.fields.cbegin(), c.fields.cend(), [](const auto &f) { return f.first == "200"; }))
+            record.field("200", "1 " + sub('a', "Title"));
         for (const auto &[tag, content] : c.fields)
             record.field(tag, content);
         ASSERT_EQ(import(record.record()).imported, 1) << c.what;
@@ -256,6 +273,14 @@ TEST_F(MarcImportTest, aCorruptRecordIsReportedAndTheRecordsAroundItImported)
         {"letter in the directory", badDigit, u"目录中字段200的长度或起始位置不是数字"_s},
         {"directory not in entries", oddDirectory, u"目录长度13不是12的倍数"_s},
         {"length off by one", wrongLength, u"字段200的长度或起始位置与数据不符"_s},
+        {"no title", MarcBuilder().field("010", "  " + sub('a', "7-111")).field("200", "1 " + sub('f', "A")).record(),
+         u"没有题名"_s},
+        {"MARC 21 without a title in either script",
+         MarcBuilder()
+             .field("245", "10" + sub('6', "880-01") + sub('c', "by A."))
+             .field("880", "10" + sub('6', "245-01") + sub('c', u"甲著"_s.toUtf8()))
+             .record(),
+         u"没有题名"_s},
     };
     for (const Case &c : cases) {
         db().exec(u"delete from BookInfoPre"_s);
@@ -329,9 +354,8 @@ TEST_F(MarcImportTest, progressComesAfterEachBatchAndCanStopTheImport)
     EXPECT_EQ(seen[2].bytesTotal, file.size());
 
     db().exec(u"delete from BookInfoPre"_s);
-    const MarcImport::Result stopped = import(file, MarcEncoding::Auto, [](const MarcImport::Progress &) {
-        return false;
-    });
+    const MarcImport::Result stopped =
+        import(file, MarcEncoding::Auto, [](const MarcImport::Progress &) { return false; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.imported, MarcImport::kBatchSize);
     EXPECT_EQ(rows().count(), MarcImport::kBatchSize);
