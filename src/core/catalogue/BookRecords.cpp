@@ -3,6 +3,7 @@
 #include "CatalogueRules.h"
 #include "Collection.h"
 #include "Isbn.h"
+#include "MarcBook.h"
 #include "core/app/Prompt.h"
 #include "core/db/Database.h"
 #include "core/framework/EditRecord.h"
@@ -100,6 +101,16 @@ const QStringList &copyFields()
 void copyDescription(EditRecord &record, const ResultSet &sources, qsizetype row)
 {
     CatalogueRules::copyFields(record, sources, row, copyFields());
+}
+
+void copyMarc(EditRecord &record, const MarcBook &book)
+{
+    for (qsizetype i = 0; i < MarcBook::kTextCount; ++i) {
+        if (!book.texts()[i].isEmpty())
+            record.setValue(MarcBook::textColumns()[i], book.texts()[i]);
+    }
+    if (const std::optional<double> price = book.bookPrice())
+        record.setValue(u"BookPrice"_s, *price);
 }
 
 bool copySaved(Database &db, BookTable table, qint64 id, EditRecord &record)

@@ -11,6 +11,7 @@ namespace tarvo {
 
 class Database;
 class EditRecord;
+class MarcBook;
 class Prompt;
 
 // The rules of the book editors: one copy (or pre-catalogued title) being added
@@ -41,6 +42,10 @@ ResultSet copySources(Database &db, BookTable source, const QString &isbn);
 const QStringList &copyFields();
 // Copies the description at the row into the record.
 void copyDescription(EditRecord &record, const ResultSet &sources, qsizetype row);
+// A description found online (联机套录) into the record: the columns the MARC import
+// fills, as it fills them; a column the record leaves empty keeps what the operator
+// entered.
+void copyMarc(EditRecord &record, const MarcBook &book);
 // The description of the record saved under the Id, for "新增时是否复制上一本书信息";
 // false when it is gone.
 bool copySaved(Database &db, BookTable table, qint64 id, EditRecord &record);
