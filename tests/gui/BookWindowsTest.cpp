@@ -1,6 +1,8 @@
+#include "support/LocalZServer.h"
 #include "support/ModalSteps.h"
 #include "support/WindowLibrary.h"
 
+#include "core/catalogue/CatalogueServers.h"
 #include "core/framework/EditRecord.h"
 #include "gui/catalogue/BookCond.h"
 #include "gui/catalogue/BookData.h"
@@ -8,6 +10,7 @@
 #include "gui/catalogue/BookMemo.h"
 #include "gui/catalogue/BookPreData.h"
 #include "gui/catalogue/FindPublish.h"
+#include "gui/catalogue/OnlineCatalogue.h"
 #include "gui/catalogue/SortSet.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/framework/FindBookSet.h"
@@ -22,7 +25,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <tuple>
@@ -388,6 +394,79 @@ private slots:
         QTest::keyClick(isbn, Qt::Key_Return);
         QCOMPARE(editor.findChild<QLineEdit *>(u"EditPublisher"_s)->text(), u"人民文学出版社"_s);
         QCOMPARE(editor.findChild<QLineEdit *>(u"EditName"_s)->text(), u"围城(插图本)"_s);
+        editor.reject();
+    }
+
+    // 联机套录 from the ISBN box, by keys, over YAZ's test server; a server that
+    // refuses leaves the record as it was and says so.
+    void onlineCopyCataloguingFillsTheEditorFromTheServer()
+    {
+        if (!test::LocalZServer::available())
+            QSKIP("yaz-ztest is not installed (Debian package yaz)");
+        test::LocalZServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir home; // the server list is kept beside the program
+        const QByteArray resources = qgetenv("TARVO_HOME");
+        qputenv("TARVO_HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("TARVO_HOME", resources); });
+        CatalogueServer local;
+        local.name = u"本机"_s;
+        local.host = u"127.0.0.1"_s;
+        local.port = server.port();
+        local.database = u"Default"_s;
+        local.syntax = CatalogueServer::Syntax::Marc21;
+        CatalogueServer refusing = local;
+        refusing.name = u"不通"_s;
+        refusing.port = test::closedPort();
+        QCOMPARE(CatalogueServers::save(home.path(), {refusing}), QString());
+
+        TFrmBookDataEdit editor(m_library->context);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *isbn = editor.findChild<QLineEdit *>(u"EditIsbn"_s);
+        auto *name = editor.findChild<QLineEdit *>(u"EditName"_s);
+        editor.findChild<QLineEdit *>(u"EditCode"_s)->setText(u"0100"_s);
+        isbn->setText(u"978-7-02-000220-7"_s);
+        name->setText(u"待查"_s);
+
+        onNextModal([&](QWidget *modal) {
+            auto *online = qobject_cast<TFrmOnlineCatalogue *>(modal);
+            QVERIFY(online);
+            QTest::keyClick(online->findChild<QLineEdit *>(u"EditText"_s), Qt::Key_Return);
+            QTRY_COMPARE(m_library->prompt.texts().size(), 1);
+            QVERIFY(m_library->prompt.texts().first().startsWith(u"无法连接联机编目服务器“不通”"_s));
+            QTest::keyClick(online, Qt::Key_Escape);
+        });
+        editor.findChild<QPushButton *>(u"BtOnline"_s)->click();
+        QCOMPARE(name->text(), u"待查"_s);
+
+        QCOMPARE(CatalogueServers::save(home.path(), {refusing, local}), QString());
+        QString title;
+        QString writer;
+        onNextModal([&](QWidget *modal) {
+            auto *online = qobject_cast<TFrmOnlineCatalogue *>(modal);
+            QVERIFY(online);
+            QCOMPARE(online->windowTitle(), u"联机套录"_s);
+            auto *text = online->findChild<QLineEdit *>(u"EditText"_s);
+            QCOMPARE(text->text(), u"978-7-02-000220-7"_s);
+            QTRY_VERIFY(text->hasFocus());
+            QTest::keyClick(text, Qt::Key_Return);
+            auto *grid = online->findChild<QTableWidget *>(u"GridResult"_s);
+            QTRY_VERIFY(grid->rowCount() >= 2);
+            QTest::keyClick(text, Qt::Key_Down);
+            QVERIFY(grid->hasFocus());
+            QTest::keyClick(grid, Qt::Key_Down);
+            QCOMPARE(grid->currentRow(), 1);
+            title = grid->item(1, 0)->text();
+            writer = grid->item(1, 1)->text();
+            QCOMPARE(grid->item(1, 5)->text(), u"本机"_s);
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+        editor.findChild<QPushButton *>(u"BtOnline"_s)->click();
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(name->text(), title);
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditWriter"_s)->text(), writer);
+        QCOMPARE(editor.findChild<QLineEdit *>(u"EditCode"_s)->text(), u"0100"_s);
         editor.reject();
     }
 

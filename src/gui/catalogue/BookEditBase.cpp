@@ -1,6 +1,7 @@
 #include "BookEditBase.h"
 
 #include "FindPublish.h"
+#include "OnlineCatalogue.h"
 #include "gui/controls/DateBox.h"
 #include "gui/controls/FieldWidgets.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +39,14 @@ void TFrmBookEditBase::BuildForm()
     Grid1 = grid1.layout();
     grid1.skip(); // the copy's number, where there is one
     EditCodeSet = grid1.add(u"卷册号："_s, fields.text(Group1, u"EditCodeSet"_s, u"CodeSet"_s));
-    grid1.add(u"ISBN号:"_s, IsbnRow(Group1));
+    QWidget *isbnRow = IsbnRow(Group1);
+    BtOnline = new QPushButton(u"联机套录"_s, isbnRow);
+    BtOnline->setObjectName(u"BtOnline"_s);
+    BtOnline->setAutoDefault(false);
+    BtOnline->setFocusPolicy(Qt::NoFocus); // off the Tab walk of the boxes
+    connect(BtOnline, &QPushButton::clicked, this, &TFrmBookEditBase::CopyOnline);
+    static_cast<QHBoxLayout *>(isbnRow->layout())->addWidget(BtOnline);
+    grid1.add(u"ISBN号:"_s, isbnRow);
     grid1.add(u"分类号:"_s, ClassRow(Group1));
     EditSortNum = grid1.add(u"书次号:"_s, fields.text(Group1, u"EditSortNum"_s, u"SortNum"_s));
     EditScode = grid1.add(u"索书号:"_s, fields.text(Group1, u"EditScode"_s, u"Scode"_s));
@@ -119,6 +128,14 @@ void TFrmBookEditBase::FindPublisherByIsbn()
     const QString publisher = BookRecords::publisherByIsbn(db(), isbn);
     if (!publisher.isEmpty())
         EditPublisher->setText(publisher);
+}
+
+void TFrmBookEditBase::CopyOnline()
+{
+    TFrmOnlineCatalogue online(context(), Z3950Search::Kind::Isbn, EditIsbn->text().trimmed(), this);
+    if (online.exec() == QDialog::Accepted && online.Chosen)
+        ChangeRecord([&](EditRecord &record) { BookRecords::copyMarc(record, *online.Chosen); });
+    EditIsbn->setFocus();
 }
 
 void TFrmBookEditBase::ChoosePublisher()

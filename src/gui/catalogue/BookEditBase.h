@@ -5,6 +5,7 @@
 
 class QGridLayout;
 class QGroupBox;
+class QPushButton;
 
 namespace tarvo::gui {
 
@@ -46,10 +47,14 @@ protected:
     QLineEdit *EditPubNum;
     QPlainTextEdit *MemoRemarks;
     QPlainTextEdit *MemoRemarks1;
+    QPushButton *BtOnline; // 联机套录, beside the ISBN
 
 private:
     void BuildForm();
     void ChoosePublisher();
+    // Copies a description found in a union catalogue by the ISBN (联机套录); the
+    // operator checks it and saves.
+    void CopyOnline();
 
     BookTable m_table;
 };
