@@ -9,6 +9,7 @@
 #include "gui/catalogue/BookDataEdit.h"
 #include "gui/catalogue/BookMemo.h"
 #include "gui/catalogue/BookPreData.h"
+#include "gui/catalogue/CatalogueServerSet.h"
 #include "gui/catalogue/FindPublish.h"
 #include "gui/catalogue/OnlineCatalogue.h"
 #include "gui/catalogue/SortSet.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -468,6 +470,37 @@ private slots:
         QCOMPARE(editor.findChild<QLineEdit *>(u"EditWriter"_s)->text(), writer);
         QCOMPARE(editor.findChild<QLineEdit *>(u"EditCode"_s)->text(), u"0100"_s);
         editor.reject();
+    }
+
+    void theServerListIsAddedToCheckedAndKept()
+    {
+        QTemporaryDir home;
+        const QByteArray resources = qgetenv("TARVO_HOME");
+        qputenv("TARVO_HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("TARVO_HOME", resources); });
+        {
+            TFrmCatalogueServerSet servers(m_library->context);
+            servers.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&servers));
+            servers.findChild<QPushButton *>(u"BtAdd"_s)->click();
+            servers.findChild<QLineEdit *>(u"EditName"_s)->setText(u"国图"_s);
+            servers.findChild<QPushButton *>(u"BtOk"_s)->click();
+            QCOMPARE(m_library->prompt.texts(), QStringList{u"服务器“国图”的地址必须填写！"_s});
+            QVERIFY(servers.isVisible());
+            servers.findChild<QLineEdit *>(u"EditHost"_s)->setText(u"opac.example.cn"_s);
+            servers.findChild<QSpinBox *>(u"SpinPort"_s)->setValue(2100);
+            servers.findChild<QLineEdit *>(u"EditDatabase"_s)->setText(u"UCS01U"_s);
+            servers.findChild<QPushButton *>(u"BtAdd"_s)->click();
+            servers.findChild<QPushButton *>(u"BtDelete"_s)->click(); // the one just added
+            servers.findChild<QPushButton *>(u"BtOk"_s)->click();
+            QVERIFY(!servers.isVisible());
+        }
+        const QList<CatalogueServer> kept = CatalogueServers::load(home.path());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].name, u"国图"_s);
+        QCOMPARE(kept[0].host, u"opac.example.cn"_s);
+        QCOMPARE(kept[0].port, 2100);
+        QCOMPARE(kept[0].database, u"UCS01U"_s);
     }
 
     void theSearchDialogListsWhatMeetsEveryEntry()

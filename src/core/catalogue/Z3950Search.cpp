@@ -9,6 +9,7 @@
 #include <yaz/zoom.h>
 
 #include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +117,9 @@ Connection connect(const CatalogueServer &server, const Options &options)
 // MARCXML as ISO 2709 with UTF-8 text, through YAZ's MARC conversion.
 QByteArray isoFromMarcXml(QByteArrayView xml, QString &reason)
 {
+    // libxml2 sets itself up once, before threads parse at the same time.
+    static std::once_flag parserReady;
+    std::call_once(parserReady, xmlInitParser);
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         xmlReadMemory(xml.data(), int(xml.size()), nullptr, nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
