@@ -639,6 +639,19 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         auto *code = list.findChild<QLineEdit *>(u"Editcode"_s);
+        // Two listed, "否": only the record chosen in the list.
+        code->setText(u"甲"_s);
+        QTest::keyClick(code, Qt::Key_Return);
+        const QString chosen = m_library->filePath(u"chosen.iso"_s);
+        m_library->prompt.answers = {Prompt::Button::No};
+        onNextModal([&](QWidget *modal) { test::chooseFile(qobject_cast<QFileDialog *>(modal), chosen); });
+        list.findChild<QToolButton *>(u"BtMarcOut"_s)->click();
+        QVERIFY(m_library->prompt.texts().contains(u"导出列表中的全部2条记录？\n选“否”只导出当前选中的记录。"_s));
+        QFile one(chosen);
+        QVERIFY(one.open(QIODevice::ReadOnly));
+        const QByteArray record = one.readAll();
+        QVERIFY(record.contains(u"甲书"_s.toUtf8()) != record.contains(u"甲集"_s.toUtf8()));
+
         code->setText(u"没有这本书"_s);
         QTest::keyClick(code, Qt::Key_Return);
         list.findChild<QToolButton *>(u"BtMarcOut"_s)->click();

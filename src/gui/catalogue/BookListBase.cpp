@@ -41,6 +41,17 @@ void TFrmBookListBase::MarcExportClick()
     const QString xml = u"MARCXML (*.xml)"_s;
     QString type;
     const QString proposed = QDir::home().filePath(windowTitle() + u".iso"_s);
+    // The whole list, or only the record chosen in it.
+    SqlCondition rows = ListCondition();
+    if (const qsizetype listed = data()->count(); listed > 1) {
+        const Prompt::Button answer =
+            prompt().question(u"导出列表中的全部%1条记录？\n选“否”只导出当前选中的记录。"_s.arg(listed), u"导出Marc"_s,
+                              Prompt::Button::Yes | Prompt::Button::No | Prompt::Button::Cancel, Prompt::Button::Yes);
+        if (answer == Prompt::Button::Cancel)
+            return;
+        if (answer == Prompt::Button::No)
+            rows = SqlCondition(u"Id = ?"_s, {CurrentValue(u"Id"_s)});
+    }
     const QString path =
         chooseFileToSave(this, u"导出Marc"_s, proposed, QStringList{utf8, gbk, xml}.join(u";;"_s), &type);
     if (path.isEmpty())
@@ -52,7 +63,7 @@ void TFrmBookListBase::MarcExportClick()
     options.encoding =
         type == gbk && options.format == MarcExport::Format::Iso2709 ? MarcEncoding::Gbk : MarcEncoding::Utf8;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const MarcExport::Result result = MarcExport(db(), options).writeFile(path, ListCondition());
+    const MarcExport::Result result = MarcExport(db(), options).writeFile(path, rows);
     QApplication::restoreOverrideCursor();
     if (!result.error.isEmpty())
         prompt().error(result.error);
