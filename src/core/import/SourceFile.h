@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SourceTable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tarvo {
+
+// What a file holds, told by its first bytes rather than by its name, so a workbook
+// saved under the wrong extension is still read as what it is.
+enum class SourceKind {
+    Unknown,
+    Csv,
+    Dbf,
+    Xlsx,
+    // An Excel 97-2003 workbook (an OLE compound file).
+    Xls,
+    // A workbook with an opening password: Excel keeps it in an OLE compound file too.
+    EncryptedWorkbook,
+};
+
+// Opens a file for import with the reader its content calls for.
+class SourceFile
+{
+public:
+    static SourceKind kindOf(const QString &path);
+
+    // The file as a table; for a workbook the sheet named `sheet`, or the first
+    // sheet when it is empty. Null on failure, with a message for the operator.
+    static std::unique_ptr<SourceTable> open(const QString &path, const QString &sheet, QString *error);
+};
+
+} // namespace tarvo
