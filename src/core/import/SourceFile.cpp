@@ -1,6 +1,7 @@
 #include "SourceFile.h"
 
 #include "CsvTable.h"
+#include "DbfTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,7 @@ std::unique_ptr<SourceTable> SourceFile::open(const QString &path, const QString
         return failed(
             u"Excel工作簿“%1”设有打开密码（已加密），无法读取；请在Excel中取消密码并保存后再导入。"_s.arg(name));
     case SourceKind::Dbf:
+        return DbfTable::open(path, error);
     case SourceKind::Xlsx:
     case SourceKind::Unknown:
         break;
