@@ -2,6 +2,7 @@
 
 #include "CsvTable.h"
 #include "DbfTable.h"
+#include "XlsxTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +90,6 @@ SourceKind SourceFile::kindOf(const QString &path)
 
 std::unique_ptr<SourceTable> SourceFile::open(const QString &path, const QString &sheet, QString *error)
 {
-    Q_UNUSED(sheet);
     const QString name = QFileInfo(path).fileName();
     const auto failed = [error](const QString &message) -> std::unique_ptr<SourceTable> {
         if (error)
@@ -112,10 +112,16 @@ std::unique_ptr<SourceTable> SourceFile::open(const QString &path, const QString
     case SourceKind::Dbf:
         return DbfTable::open(path, error);
     case SourceKind::Xlsx:
+        return XlsxTable::open(path, sheet, error);
     case SourceKind::Unknown:
         break;
     }
     return failed(unreadableMessage(path));
+}
+
+QStringList SourceFile::sheetNames(const QString &path, QString *error)
+{
+    return kindOf(path) == SourceKind::Xlsx ? XlsxTable::sheetNames(path, error) : QStringList();
 }
 
 } // namespace tarvo

@@ -31,6 +31,10 @@ public:
     // The file as a table; for a workbook the sheet named `sheet`, or the first
     // sheet when it is empty. Null on failure, with a message for the operator.
     static std::unique_ptr<SourceTable> open(const QString &path, const QString &sheet, QString *error);
+
+    // A workbook's sheet names in their order; empty for a file that is one table,
+    // and for a workbook that cannot be read (with the reason in `error`).
+    static QStringList sheetNames(const QString &path, QString *error);
 };
 
 } // namespace tarvo
