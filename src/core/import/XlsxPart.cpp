@@ -7,11 +7,6 @@ XlsxPart::XlsxPart(ZipArchive &archive, const QString &name)
     , m_open(archive.openPart(name) == ZipArchive::Fault::None)
 {}
 
-ZipArchive::Fault XlsxPart::fault() const
-{
-    return m_archive.fault();
-}
-
 bool XlsxPart::failed() const
 {
     return !m_open || m_archive.fault() != ZipArchive::Fault::None || m_xml.hasError();

@@ -13,10 +13,6 @@ class XlsxPart
 public:
     XlsxPart(ZipArchive &archive, const QString &name);
 
-    // False when the part is missing or cannot be read; fault() says why.
-    bool isOpen() const { return m_open; }
-    ZipArchive::Fault fault() const;
-
     // The next token; EndDocument at the end, Invalid on a fault.
     QXmlStreamReader::TokenType next();
     // Moves to the next start of an element named `name` (any name when empty)
@@ -34,6 +30,8 @@ public:
 
     const QXmlStreamReader &xml() const { return m_xml; }
     QStringView attribute(const QString &name) const { return m_xml.attributes().value(name); }
+    // True when the part is missing, cannot be unzipped or is not well-formed XML;
+    // the archive's fault() tells an encrypted part from a damaged one.
     bool failed() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "XlsxNumber.h"
 #include "ZipArchive.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
