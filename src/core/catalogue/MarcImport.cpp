@@ -7,6 +7,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/import/ImportReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,32 +17,6 @@ using namespace Qt::StringLiterals;
 namespace tarvo {
 
 namespace {
-
-constexpr qsizetype kListedLines = 20;
-
-// Cuts a text to `size` characters as the database counts them (code points);
-// true when it was longer.
-bool cutTo(QString &text, int size)
-{
-    if (text.size() <= size)
-        return false;
-    const QList<uint> characters = text.toUcs4();
-    if (characters.size() <= size)
-        return false;
-    text = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), size);
-    return true;
-}
-
-void appendListed(QString &text, const QString &heading, const QStringList &lines)
-{
-    if (lines.isEmpty())
-        return;
-    text += u'\n' + heading;
-    for (const QString &line : lines.first(std::min(lines.size(), kListedLines)))
-        text += u'\n' + line;
-    if (lines.size() > kListedLines)
-        text += u"\n……"_s;
-}
 
 QString recordLine(qint64 record, const QString &text)
 {
@@ -137,7 +112,7 @@ void MarcImport::insert(const MarcBook &book, qint64 recordNumber, QStringList &
     for (qsizetype i = 0; i < MarcBook::kTextCount; ++i) {
         QString text = book.texts()[i];
         // A value longer than its column would make the whole row fail: it is cut.
-        if (m_sizes[i] > 0 && cutTo(text, m_sizes[i]))
+        if (m_sizes[i] > 0 && cutToSize(text, m_sizes[i]))
             warnings << recordLine(recordNumber,
                                    u"%1超过%2个字，已截断"_s.arg(MarcBook::textCaptions()[i]).arg(m_sizes[i]));
         values << (text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text));
