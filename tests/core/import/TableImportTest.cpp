@@ -1,0 +1,173 @@
+#include "core/import/TableImport.h"
+#include "ImportFiles.h"
+#include "core/db/Database.h"
+#include "core/import/ImportSource.h"
+#include "core/import/SourceFile.h"
+#include "support/Printers.h"
+#include "support/RealInputCodes.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+namespace {
+
+class TableImportTest : public test::DatabaseTest
+{
+protected:
+    // Imports a file through the same steps as the wizard: read the header, check the
+    // mapping, run.
+    TableImport::Result importFile(const QString &path, const QString &table, QList<FieldMapping> mapping,
+                                   bool overwrite = false, int headerRow = 1, qint64 rowCount = 0)
+    {
+        QString error;
+        const auto file = SourceFile::open(path, QString(), &error);
+        EXPECT_TRUE(file) << error.toStdString();
+        if (!file)
+            return {};
+        ImportSource source(*file, headerRow, rowCount);
+        if (mapping.isEmpty())
+            mapping = TableImport::mappingByHeaders(db(), table, source.columns());
+        const QString refusal = TableImport::check(table, mapping, source.columns());
+        EXPECT_EQ(refusal, QString());
+        return TableImport(db(), table, mapping, overwrite).run(source);
+    }
+    TableImport::Result importCsv(const QByteArray &csv, const QString &table, const QList<FieldMapping> &mapping,
+                                  bool overwrite = false, int headerRow = 1, qint64 rowCount = 0)
+    {
+        return importFile(files.write(u"list.csv"_s, csv), table, mapping, overwrite, headerRow, rowCount);
+    }
+    QString stored(const QString &sql) { return db().scalar(sql).toString(); }
+
+    ImportFiles files;
+    test::RealInputCodes inputCodes;
+};
+
+TEST(ImportSource, NamesRepeatedAndBlankHeaders)
+{
+    EXPECT_EQ(ImportSource::columnNames({u"书名"_s, u"书名"_s, u" "_s, u"作者"_s, u"书名"_s}),
+              (QStringList{u"书名"_s, u"书名1"_s, QString(), u"作者"_s, u"书名11"_s}));
+}
+
+TEST_F(TableImportTest, ValuesByPrefixDefaultKindAndSize)
+{
+    struct Case
+    {
+        QString field;
+        QByteArray cell;
+        QString prefix;
+        QString defaultValue;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {u"Name"_s, "", {}, u"图书"_s, u"图书"_s},        {u"Name"_s, "新华字典", u"《"_s, u"图书"_s, u"《新华字典"_s},
+        {u"RegDate"_s, "43831", {}, {}, u"2020-01-01"_s}, {u"RegDate"_s, "2020/1/2", {}, {}, u"2020-01-02"_s},
+        {u"BookPrice"_s, "12.5", {}, {}, u"12.5"_s},      {u"Writer"_s, QByteArray(31, 'w'), {}, {}, QString(30, u'w')},
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        const QString code = u"C%1"_s.arg(i);
+        const TableImport::Result result =
+            importCsv("Code,V\n" + code.toUtf8() + ',' + c.cell + '\n', u"BookInfo"_s,
+                      {{u"Code"_s, u"Code"_s, {}, {}}, {c.field, u"V"_s, c.prefix, c.defaultValue}});
+        EXPECT_TRUE(result.finished()) << result.error.toStdString();
+        EXPECT_EQ(result.added, 1);
+        EXPECT_EQ(result.cut.size(), c.cell.size() > 30 ? 1 : 0);
+        EXPECT_EQ(stored(u"select "_s + c.field + u" from BookInfo where Code = '"_s + code + u'\''), c.expected)
+            << c.field.toStdString() << " " << c.cell.toStdString();
+    }
+}
+
+TEST_F(TableImportTest, ExistingRowKeptOrOnlyMappedFieldsOverwritten)
+{
+    for (const bool overwrite : {false, true}) {
+        db().exec(u"delete from BookInfo"_s);
+        db().exec(
+            u"insert into BookInfo (Code, Name, Writer, Publisher, Times) values ('TS001', '旧书', '甲', '社', 3)"_s);
+        const TableImport::Result result = importCsv(
+            "编号,书名,作者\n001,新书,\n002,字典,乙\n", u"BookInfo"_s,
+            {{u"Code"_s, u"编号"_s, u"TS"_s, {}}, {u"Name"_s, u"书名"_s, {}, {}}, {u"Writer"_s, u"作者"_s, {}, {}}},
+            overwrite);
+        EXPECT_TRUE(result.finished());
+        EXPECT_EQ(result.added, 1);
+        EXPECT_EQ(result.changed, overwrite ? 1 : 0);
+        EXPECT_EQ(result.skipped.size(), overwrite ? 0 : 1);
+        EXPECT_EQ(stored(u"select Name from BookInfo where Code = 'TS001'"_s), overwrite ? u"新书"_s : u"旧书"_s);
+        EXPECT_EQ(stored(u"select Py from BookInfo where Code = 'TS001'"_s), overwrite ? u"xs"_s : QString());
+        // A blank cell writes nothing; unmapped fields keep their values.
+        EXPECT_EQ(stored(u"select Writer || Publisher || Times from BookInfo where Code = 'TS001'"_s), u"甲社3"_s);
+        EXPECT_EQ(stored(u"select Py || Times from BookInfo where Code = 'TS002'"_s), u"zd0"_s);
+        EXPECT_EQ(db().countRows(u"select * from BookInfo"_s), 2);
+    }
+}
+
+TEST_F(TableImportTest, ReadsTheRowsUnderTheHeaderRowUpToTheCount)
+{
+    QByteArray csv = "图书清单\n书籍编号,中文名称\n";
+    for (int i = 1; i <= 50; ++i)
+        csv += (i == 5 ? QByteArray() : QByteArray::number(i)) + ",书" + QByteArray::number(i) + '\n';
+    const TableImport::Result result = importCsv(csv, u"BookInfo"_s, {}, false, 2, 30);
+    EXPECT_TRUE(result.finished());
+    EXPECT_EQ(result.added, 29);
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.first().row, 7);
+    EXPECT_EQ(result.skipped.first().reason, u"编号为空"_s);
+    EXPECT_EQ(db().countRows(u"select * from BookInfo where Name = '书30'"_s), 1);
+    EXPECT_EQ(db().countRows(u"select * from BookInfo where Name = '书31'"_s), 0);
+}
+
+TEST_F(TableImportTest, WrongKindStopsAtItsRowAndKeepsTheRowsBefore)
+{
+    struct Case
+    {
+        QByteArray header;
+        QByteArray bad;
+        QString expected;
+    };
+    // The bad row lies in the third batch, so earlier batches and its own earlier rows must stay.
+    for (const Case &c : {Case{"押金", "十元", u"第1102行“押金”列的“十元”不是数字"_s},
+                          Case{"登记日期", "2020-13-45", u"第1102行“登记日期”列的“2020-13-45”不是日期"_s}}) {
+        db().exec(u"delete from ReaderInfo"_s);
+        QByteArray csv = "读者编号,读者姓名," + c.header + '\n';
+        for (int i = 1; i <= 1200; ++i)
+            csv += 'R' + QByteArray::number(i) + ",张三," + (i == 1101 ? c.bad : QByteArray("12")) + '\n';
+        const TableImport::Result result = importCsv(csv, u"ReaderInfo"_s, {});
+        EXPECT_FALSE(result.finished());
+        EXPECT_TRUE(result.error.startsWith(c.expected)) << result.error.toStdString();
+        EXPECT_EQ(result.added, 1100);
+        EXPECT_EQ(db().countRows(u"select * from ReaderInfo"_s), 1100);
+        EXPECT_EQ(stored(u"select Py || BookQty || Times1 from ReaderInfo where Code = 'R1100'"_s), u"zs00"_s);
+    }
+}
+
+TEST_F(TableImportTest, DbfIntoThePreCatalogueByName)
+{
+    const TableImport::Result result =
+        importFile(ImportFiles::fixture(u"cp936.dbf"_s), u"BookInfoPre"_s, {{u"name"_s, u"test"_s, {}, {}}});
+    EXPECT_TRUE(result.finished());
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(stored(u"select Name || '/' || Py from BookInfoPre"_s), u"测试中文/cszw"_s);
+}
+
+TEST(TableImport, MappingRefusedBeforeAnythingIsRead)
+{
+    const QStringList columns{u"编号"_s, u"书名"_s};
+    const FieldMapping code{u"Code"_s, u"编号"_s, {}, {}};
+    const QList<std::pair<QString, QList<FieldMapping>>> cases{
+        {u"Type"_s, {code}},
+        {u"BookInfo"_s, {code, {u"Color"_s, u"书名"_s, {}, {}}}},
+        {u"BookInfo"_s, {code, {u"Id"_s, u"书名"_s, {}, {}}}},
+        {u"BookInfo"_s, {code, {u"Name"_s, u"题名"_s, {}, {}}}},
+        {u"BookInfo"_s, {code, {u"code"_s, u"书名"_s, {}, {}}}},
+        {u"BookInfo"_s, {{u"Name"_s, u"书名"_s, {}, {}}}},
+        {u"BookInfoPre"_s, {code}},
+    };
+    for (const auto &[table, mapping] : cases)
+        EXPECT_NE(TableImport::check(table, mapping, columns), QString()) << table.toStdString();
+    EXPECT_EQ(TableImport::check(u"BookInfo"_s, {code, {u"Name"_s, u"书名"_s, {}, {}}}, columns), QString());
+}
+
+} // namespace
+} // namespace tarvo
