@@ -17,6 +17,9 @@
 #include "core/framework/FieldKinds.h"
 #include "core/framework/RowViews.h"
 #include "core/framework/XlsxExport.h"
+#include "core/import/ImportSource.h"
+#include "core/import/SourceFile.h"
+#include "core/import/TableImport.h"
 #include "core/statistics/ClassStatistics.h"
 #include "report/CardReport.h"
 
@@ -37,6 +40,8 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb marc-export PATH FILE [--format iso2709|marcxml] [--encoding utf-8|gbk]\n"
                       "                      [--table BookInfo|BookInfoPre] [--code-from A] [--code-to B]\n"
                       "                      [--class C]\n"
+                      "       tarvodb import PATH TABLE FILE [--map FIELD=COLUMN]... [--overwrite]\n"
+                      "                      [--sheet N] [--start-row R]\n"
                       "       tarvodb demo PATH\n"
                       "       tarvodb class-import PATH FILE\n"
                       "       tarvodb backup PATH FILE\n"
@@ -63,6 +68,16 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              marc-import reads. All rows, or those whose barcode number lies\n"
                       "              between A and B (catalogue only) and whose class number begins\n"
                       "              with C. The file is written whole or not at all.\n"
+                      "  import PATH TABLE FILE\n"
+                      "              write the rows of FILE (.xlsx, .csv or .dbf) into TABLE, one of\n"
+                      "              BookInfo, BookInfoPre, MagzInfo or ReaderInfo, as the 数据导入 wizard\n"
+                      "              does. Row R (1) of the sheet (N, from 1) holds the column names; a\n"
+                      "              DBF names its own. Without --map each field takes the column whose\n"
+                      "              name is the field's name or its title in the list window; --map\n"
+                      "              maps one field to the column of that name. Rows are matched by Code\n"
+                      "              (Name in BookInfoPre): a row already there is left alone, or with\n"
+                      "              --overwrite has its mapped fields replaced. A value of the wrong kind\n"
+                      "              stops the import at its row; the rows before it stay.\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
@@ -152,6 +167,78 @@ int marcImport(const QStringList &args)
         return 1;
     }
     return 0;
+}
+
+int tableImport(const QStringList &args)
+{
+    if (args.size() < 4)
+        return usage();
+    QList<std::pair<QString, QString>> maps;
+    bool overwrite = false;
+    int sheet = 0;
+    int startRow = 1;
+    for (qsizetype i = 4; i < args.size(); ++i) {
+        const QString &option = args.at(i);
+        if (option == u"--overwrite") {
+            overwrite = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return usage();
+        const QString value = args.at(++i);
+        bool ok = true;
+        if (option == u"--map" && value.contains(u'='))
+            maps.append({value.section(u'=', 0, 0), value.section(u'=', 1)});
+        else if (option == u"--sheet")
+            sheet = value.toInt(&ok);
+        else if (option == u"--start-row")
+            startRow = value.toInt(&ok);
+        else
+            return usage();
+        if (!ok || (option == u"--sheet" && sheet < 1) || startRow < 1)
+            return usage();
+    }
+    const QString table = args.at(2);
+    const QString file = args.at(3);
+    QString error;
+    QString sheetName;
+    if (sheet > 0) {
+        const QStringList sheets = tarvo::SourceFile::sheetNames(file, &error);
+        if (sheet > sheets.size()) {
+            std::fprintf(stderr, "tarvodb: %s\n",
+                         qPrintable(error.isEmpty() ? u"%1没有第%2个工作表"_s.arg(file).arg(sheet) : error));
+            return 1;
+        }
+        sheetName = sheets.at(sheet - 1);
+    }
+    const std::unique_ptr<tarvo::SourceTable> source = tarvo::SourceFile::open(file, sheetName, &error);
+    if (!source) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
+        return 1;
+    }
+    tarvo::ImportSource rows(*source, startRow);
+    if (!rows.error().isEmpty()) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(rows.error()));
+        return 1;
+    }
+    tarvo::Database db;
+    db.open(targetOf(args.at(1)));
+    QList<tarvo::FieldMapping> mapping;
+    if (maps.isEmpty()) {
+        mapping = tarvo::TableImport::mappingByHeaders(db, table, rows.columns());
+    } else {
+        for (const auto &[field, column] : std::as_const(maps))
+            mapping.append({field, column, {}, {}});
+    }
+    if (const QString refusal = tarvo::TableImport::check(table, mapping, rows.columns()); !refusal.isEmpty()) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(refusal));
+        return 1;
+    }
+    const tarvo::TableImport::Result result = tarvo::TableImport(db, table, mapping, overwrite).run(rows);
+    for (const QString &notice : source->notices())
+        std::fprintf(stderr, "notice: %s\n", qPrintable(notice));
+    std::printf("%s\n", qPrintable(tarvo::TableImport::summary(result)));
+    return result.finished() ? 0 : 1;
 }
 
 int marcExport(const QStringList &args)
@@ -397,6 +484,8 @@ int main(int argc, char *argv[])
             return demo(args.at(1));
         if (!args.isEmpty() && args.at(0) == u"marc-import")
             return marcImport(args);
+        if (!args.isEmpty() && args.at(0) == u"import")
+            return tableImport(args);
         if (!args.isEmpty() && args.at(0) == u"marc-export")
             return marcExport(args);
         if (args.size() == 3 && args.at(0) == u"class-import")
