@@ -31,7 +31,10 @@ struct FieldMapping
 class TableImport
 {
 public:
-    static constexpr int kBatchSize = 500;
+    // Large enough that a page of the catalogue's indexes is written once for many rows
+    // (500 rows a batch imported 2,900 rows/s into a million copies, 5,000 rows 5,000/s),
+    // small enough that another desk waits about a second at most.
+    static constexpr int kBatchSize = 5000;
 
     struct Skipped
     {

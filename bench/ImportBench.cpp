@@ -1,0 +1,138 @@
+// 数据导入 at scale: a workbook of 100,000 books (12 columns) read and written into the
+// large library's catalogue. The rows are removed again after each run.
+
+#include "LargeLibrary.h"
+
+#include "core/db/Database.h"
+#include "core/framework/XlsxExport.h"
+#include "core/import/ImportSource.h"
+#include "core/import/SourceFile.h"
+#include "core/import/TableImport.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+constexpr qsizetype kBooks = 100'000;
+
+// The sheet's rows, made as they are written.
+class SheetOfBooks : public GridRows
+{
+public:
+    qsizetype count() const override { return kBooks; }
+    QVariant value(qsizetype row, int column) const override
+    {
+        switch (column) {
+        case 0:
+            return u"IMP%1"_s.arg(row + 1, 6, 10, QLatin1Char('0'));
+        case 1:
+            return u"导入的书 %1"_s.arg(row);
+        case 2:
+            return u"I24%1"_s.arg(row % 10);
+        case 3:
+            return QString::number(row % 500 + 1);
+        case 4:
+            return u"人民文学出版社"_s;
+        case 5:
+            return u"作者%1"_s.arg(row % 997);
+        case 6:
+            return 10.0 + double(row % 90);
+        case 7:
+            return u"978711%1"_s.arg(row, 7, 10, QLatin1Char('0'));
+        case 8:
+            return u"2020"_s;
+        case 9:
+            return QDate(2024, 1, 1).addDays(row % 365);
+        case 10:
+            return QString::number(100 + row % 400);
+        default:
+            return u"第%1册"_s.arg(row % 3 + 1);
+        }
+    }
+};
+
+QString workbook(const QTemporaryDir &folder)
+{
+    static const QStringList fields{u"Code"_s,      u"Name"_s,    u"SortCode"_s,  u"SortNum"_s,
+                                    u"Publisher"_s, u"Writer"_s,  u"BookPrice"_s, u"BookIsbn"_s,
+                                    u"PubDate"_s,   u"RegDate"_s, u"BookPage"_s,  u"CodeSet"_s};
+    const QList<ValueKind> kinds{ValueKind::Text, ValueKind::Text, ValueKind::Text,  ValueKind::Text,
+                                 ValueKind::Text, ValueKind::Text, ValueKind::Float, ValueKind::Text,
+                                 ValueKind::Text, ValueKind::Date, ValueKind::Text,  ValueKind::Text};
+    static const SheetOfBooks rows;
+    GridData grid{{}, &rows};
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        grid.columns.append({fields.at(i), fields.at(i), 80, kinds.at(i)});
+    const QString path = folder.filePath(u"books.xlsx"_s);
+    QString error;
+    if (!XlsxExport::write(path, grid, &error))
+        qFatal("%s", qPrintable(error));
+    return path;
+}
+
+long maxResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The reading alone: the workbook streamed row by row.
+void BM_ReadWorkbookOfBooks(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = workbook(folder);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QString error;
+        const std::unique_ptr<SourceTable> table = SourceFile::open(path, {}, &error);
+        if (!table) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        ImportSource source(*table);
+        QStringList values;
+        for (rows = 0; source.next(values);)
+            ++rows;
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadWorkbookOfBooks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportWorkbookOfBooks(benchmark::State &state)
+{
+    Database &db = bench::largeLibrary();
+    QTemporaryDir folder;
+    const QString path = workbook(folder);
+    const long residentBefore = maxResidentKb();
+    qint64 added = 0;
+    for (auto _ : state) {
+        QString error;
+        const std::unique_ptr<SourceTable> table = SourceFile::open(path, {}, &error);
+        if (!table) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        ImportSource source(*table);
+        TableImport import(db, u"BookInfo"_s, TableImport::mappingByHeaders(db, u"BookInfo"_s, source.columns()),
+                           false);
+        const TableImport::Result result = import.run(source);
+        if (!result.finished())
+            state.SkipWithError(qPrintable(result.error));
+        added = result.added;
+        state.PauseTiming();
+        db.exec(u"delete from BookInfo where Code like 'IMP%'"_s);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(added);
+    state.counters["rows_per_s"] = benchmark::Counter(double(added), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rss_growth_mb"] = double(maxResidentKb() - residentBefore) / 1024.0;
+}
+BENCHMARK(BM_ImportWorkbookOfBooks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
