@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -116,6 +118,28 @@ TEST_F(TableImportTest, ReadsTheRowsUnderTheHeaderRowUpToTheCount)
     EXPECT_EQ(result.skipped.first().reason, u"编号为空"_s);
     EXPECT_EQ(db().countRows(u"select * from BookInfo where Name = '书30'"_s), 1);
     EXPECT_EQ(db().countRows(u"select * from BookInfo where Name = '书31'"_s), 0);
+}
+
+TEST_F(TableImportTest, ColumnsFromTheStartColumnUpToTheCount)
+{
+    QString error;
+    const auto file = SourceFile::open(files.write(u"cols.csv"_s, "序号,书籍编号,中文名称,作者\n1,B1,书一,张三\n"),
+                                       QString(), &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    ImportSource source(*file, 1, 0, 2, 2);
+    EXPECT_EQ(source.columns(), (QStringList{u"书籍编号"_s, u"中文名称"_s}));
+    QStringList values;
+    ASSERT_TRUE(source.next(values));
+    EXPECT_EQ(values, (QStringList{u"B1"_s, u"书一"_s}));
+}
+
+TEST_F(TableImportTest, TargetFieldsTitledAsInTheListWindow)
+{
+    const QList<TableImport::TargetField> fields = TableImport::targetFields(db(), u"BookInfo"_s);
+    ASSERT_EQ(fields.size(), TableImport::importableFields(u"BookInfo"_s).size());
+    const auto code = std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.field == u"Code"_s; });
+    ASSERT_NE(code, fields.end());
+    EXPECT_EQ(code->title, u"书籍编号"_s);
 }
 
 TEST_F(TableImportTest, WrongKindStopsAtItsRowAndKeepsTheRowsBefore)
