@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -121,6 +122,56 @@ private slots:
         QCOMPARE(m_library->prompt.texts().size(), 1);
         QVERIFY(m_library->prompt.texts().first().startsWith(u"新增 2 条，更新 0 条"_s));
         QCOMPARE(list.findChild<QLineEdit *>(u"EditQty"_s)->text(), u"4"_s); // the list read again
+    }
+
+    void importTemplateIsOfferedAgainUntilDeleted()
+    {
+        // The template goes to bmp/ under the program folder: a temporary one here.
+        QTemporaryDir home;
+        const QByteArray resources = qgetenv("TARVO_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("TARVO_HOME", resources); });
+        qputenv("TARVO_HOME", QFile::encodeName(home.path()));
+        const QString path = home.filePath(u"readers.csv"_s);
+        QFile csv(path);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Code,Name\n3001,abc\n");
+        csv.close();
+
+        auto sortCodeDefault = [](TFrmImportData &wizard) {
+            auto *fields = wizard.findChild<QTableWidget *>(u"FieldGrid"_s);
+            for (int r = 0; r < fields->rowCount(); ++r) {
+                if (fields->item(r, 0)->text() == u"SortCode"_s)
+                    return fields->item(r, 4);
+            }
+            return static_cast<QTableWidgetItem *>(nullptr);
+        };
+        auto defaultOfSortCode = [&](TFrmImportData &wizard) {
+            wizard.show();
+            auto *file = wizard.findChild<QLineEdit *>(u"EditFile"_s);
+            file->setText(path);
+            emit file->editingFinished();
+            auto *next = wizard.findChild<QPushButton *>(u"BtNext"_s);
+            next->click();
+            next->click();
+            return sortCodeDefault(wizard);
+        };
+        {
+            TFrmImportData wizard(m_library->context, u"ReaderInfo"_s, u"DBGrid1"_s);
+            QTableWidgetItem *sortDefault = defaultOfSortCode(wizard);
+            QVERIFY(sortDefault);
+            QCOMPARE(sortDefault->text(), QString());
+            sortDefault->setText(u"学生"_s);
+            wizard.findChild<QPushButton *>(u"BtSaveModel"_s)->click();
+        }
+        QVERIFY(QFile::exists(home.filePath(u"bmp/FrmReaderData-DBGrid1"_s)));
+
+        TFrmImportData wizard(m_library->context, u"ReaderInfo"_s, u"DBGrid1"_s);
+        QTableWidgetItem *sortDefault = defaultOfSortCode(wizard);
+        QVERIFY(sortDefault);
+        QCOMPARE(sortDefault->text(), u"学生"_s);
+        wizard.findChild<QPushButton *>(u"BtDelModel"_s)->click();
+        QVERIFY(!QFile::exists(home.filePath(u"bmp/FrmReaderData-DBGrid1"_s)));
+        QCOMPARE(sortCodeDefault(wizard)->text(), QString()); // the mapping by header again
     }
 
     void readerDialogRefusesATakenNumber()

@@ -104,7 +104,7 @@ TFrmCatalogueListBase::TFrmCatalogueListBase(WindowContext &context, const QStri
 
 void TFrmCatalogueListBase::BtExcelClick()
 {
-    TFrmImportData dialog(context(), DataTable, this);
+    TFrmImportData dialog(context(), DataTable, DBGrid1->objectName(), this);
     dialog.exec();
     if (!dialog.Imported)
         return;

@@ -1,12 +1,15 @@
 #include "ImportData.h"
 
+#include "core/app/ProgramFolder.h"
 #include "core/app/Prompt.h"
 #include "core/import/ImportSource.h"
+#include "core/import/ImportTemplate.h"
 #include "core/import/SourceFile.h"
 #include "core/import/TableImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -63,10 +66,11 @@ QString kindName(SourceKind kind)
 
 } // namespace
 
-TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, QWidget *parent)
+TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, const QString &grid, QWidget *parent)
     : TFrmDlgBase(parent)
     , m_context(context)
     , m_table(table)
+    , m_templatePath(ImportTemplate::path(programFolder(), table, grid))
     , Pages(new QStackedWidget(Body))
     , EditFile(new QLineEdit(Body))
     , LblKind(new QLabel(Body))
@@ -130,7 +134,18 @@ TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, QWi
     fields->setObjectName(u"SetField"_s);
     auto *fieldLayout = new QVBoxLayout(fields);
     fieldLayout->addWidget(FieldGrid, 1);
-    fieldLayout->addWidget(CbOverwrite);
+    auto *saveModel = new QPushButton(u"保存模板"_s, fields);
+    saveModel->setObjectName(u"BtSaveModel"_s);
+    saveModel->setAutoDefault(false);
+    auto *delModel = new QPushButton(u"删除模板"_s, fields);
+    delModel->setObjectName(u"BtDelModel"_s);
+    delModel->setAutoDefault(false);
+    auto *fieldButtons = new QHBoxLayout;
+    fieldButtons->addWidget(saveModel);
+    fieldButtons->addWidget(delModel);
+    fieldButtons->addStretch(1);
+    fieldButtons->addWidget(CbOverwrite);
+    fieldLayout->addLayout(fieldButtons);
     Pages->addWidget(fields);
 
     auto *buttons = new QHBoxLayout;
@@ -148,6 +163,8 @@ TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, QWi
     connect(BtNext, &QPushButton::clicked, this, &TFrmImportData::BtNextClick);
     connect(BtPrior, &QPushButton::clicked, this, &TFrmImportData::BtPriorClick);
     connect(BtCancel, &QPushButton::clicked, this, &TFrmImportData::reject);
+    connect(saveModel, &QPushButton::clicked, this, &TFrmImportData::BtSaveModelClick);
+    connect(delModel, &QPushButton::clicked, this, &TFrmImportData::BtDelModelClick);
     ShowPage(0);
 }
 
@@ -260,7 +277,9 @@ bool TFrmImportData::ReadSource()
 
 void TFrmImportData::FillMapping()
 {
-    const QList<FieldMapping> byHeaders = TableImport::mappingByHeaders(m_context.db, m_table, m_columns);
+    QList<FieldMapping> chosen = ImportTemplate::load(m_templatePath);
+    if (chosen.isEmpty())
+        chosen = TableImport::mappingByHeaders(m_context.db, m_table, m_columns);
     const QList<TableImport::TargetField> targets = TableImport::targetFields(m_context.db, m_table);
     FieldGrid->setRowCount(int(targets.size()));
     for (int r = 0; r < targets.size(); ++r) {
@@ -275,23 +294,50 @@ void TFrmImportData::FillMapping()
         auto *column = new QComboBox(FieldGrid);
         column->addItem(QString());
         column->addItems(m_columns);
-        for (const FieldMapping &m : byHeaders) {
-            if (m.field == target.field)
+        for (const FieldMapping &m : std::as_const(chosen)) {
+            if (m.field.compare(target.field, Qt::CaseInsensitive) == 0) {
                 column->setCurrentText(m.column);
+                FieldGrid->item(r, PreValue)->setText(m.prefix);
+                FieldGrid->item(r, DefaultValue)->setText(m.defaultValue);
+            }
         }
         FieldGrid->setCellWidget(r, SFieldName, column);
     }
 }
 
-void TFrmImportData::RunImport()
+QList<FieldMapping> TFrmImportData::Mapping() const
 {
     QList<FieldMapping> mapping;
     for (int r = 0; r < FieldGrid->rowCount(); ++r) {
         const QString column = static_cast<QComboBox *>(FieldGrid->cellWidget(r, SFieldName))->currentText();
         const QString prefix = FieldGrid->item(r, PreValue)->text();
         const QString defaultValue = FieldGrid->item(r, DefaultValue)->text();
-        if (!column.isEmpty() || !defaultValue.isEmpty())
+        if (!column.isEmpty() || !prefix.isEmpty() || !defaultValue.isEmpty())
             mapping.append({FieldGrid->item(r, FieldName)->text(), column, prefix, defaultValue});
+    }
+    return mapping;
+}
+
+void TFrmImportData::BtSaveModelClick()
+{
+    QString error;
+    if (!ImportTemplate::save(m_templatePath, Mapping(), &error))
+        m_context.prompt.error(error);
+}
+
+void TFrmImportData::BtDelModelClick()
+{
+    QFile::remove(m_templatePath);
+    FillMapping();
+}
+
+void TFrmImportData::RunImport()
+{
+    QList<FieldMapping> mapping;
+    // A prefix alone writes nothing: only rows with a column or a default are imported.
+    for (const FieldMapping &m : Mapping()) {
+        if (!m.column.isEmpty() || !m.defaultValue.isEmpty())
+            mapping << m;
     }
     const QString refusal = TableImport::check(m_table, mapping, m_columns);
     if (!refusal.isEmpty()) {

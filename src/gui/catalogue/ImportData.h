@@ -14,6 +14,7 @@ class QStackedWidget;
 class QTableWidget;
 
 namespace tarvo {
+struct FieldMapping;
 class ImportSource;
 class SourceTable;
 } // namespace tarvo
@@ -27,7 +28,8 @@ class TFrmImportData : public TFrmDlgBase
 {
     Q_OBJECT
 public:
-    TFrmImportData(WindowContext &context, const QString &table, QWidget *parent = nullptr);
+    // grid: the name of the caller's grid, which names the mapping template with the form's.
+    TFrmImportData(WindowContext &context, const QString &table, const QString &grid, QWidget *parent = nullptr);
 
     // Whether an import ran, so the caller reads its list again.
     bool Imported = false;
@@ -41,13 +43,18 @@ private:
     void ShowPage(int page);
     // Reads the columns and the first rows into the preview; false after telling why.
     bool ReadSource();
+    // The saved template's mapping when there is one, else the mapping by header.
     void FillMapping();
+    QList<FieldMapping> Mapping() const;
+    void BtSaveModelClick();
+    void BtDelModelClick();
     void RunImport();
     std::unique_ptr<SourceTable> OpenFile(QString *error) const;
     std::unique_ptr<ImportSource> SourceOf(SourceTable &table) const;
 
     WindowContext &m_context;
     QString m_table;
+    QString m_templatePath;
     QStringList m_columns;
 
     QStackedWidget *Pages;

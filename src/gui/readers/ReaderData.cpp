@@ -75,7 +75,7 @@ TFrmReaderData::TFrmReaderData(WindowContext &context, QWidget *parent)
 
 void TFrmReaderData::BtExcelClick()
 {
-    TFrmImportData dialog(context(), DataTable, this);
+    TFrmImportData dialog(context(), DataTable, DBGrid1->objectName(), this);
     dialog.exec();
     if (!dialog.Imported)
         return;

@@ -2,12 +2,15 @@
 #include "ImportFiles.h"
 #include "core/db/Database.h"
 #include "core/import/ImportSource.h"
+#include "core/import/ImportTemplate.h"
 #include "core/import/SourceFile.h"
 #include "support/Printers.h"
 #include "support/RealInputCodes.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -140,6 +143,25 @@ TEST_F(TableImportTest, TargetFieldsTitledAsInTheListWindow)
     const auto code = std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.field == u"Code"_s; });
     ASSERT_NE(code, fields.end());
     EXPECT_EQ(code->title, u"书籍编号"_s);
+}
+
+TEST(ImportTemplate, SavedBesideTheProgramAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = ImportTemplate::path(dir.path(), u"BookInfo"_s, u"DBGrid1"_s);
+    EXPECT_EQ(path, dir.filePath(u"bmp/FrmBookData-DBGrid1"_s));
+    EXPECT_TRUE(ImportTemplate::load(path).isEmpty());
+    const QList<FieldMapping> mapping{{u"Code"_s, u"书号"_s, u"TS"_s, {}}, {u"Name"_s, {}, {}, u"图书"_s}};
+    QString error;
+    ASSERT_TRUE(ImportTemplate::save(path, mapping, &error)) << error.toStdString();
+    const QList<FieldMapping> loaded = ImportTemplate::load(path);
+    ASSERT_EQ(loaded.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.at(i).field, mapping.at(i).field);
+        EXPECT_EQ(loaded.at(i).column, mapping.at(i).column);
+        EXPECT_EQ(loaded.at(i).prefix, mapping.at(i).prefix);
+        EXPECT_EQ(loaded.at(i).defaultValue, mapping.at(i).defaultValue);
+    }
 }
 
 TEST_F(TableImportTest, WrongKindStopsAtItsRowAndKeepsTheRowsBefore)
