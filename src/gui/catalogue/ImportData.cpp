@@ -258,7 +258,9 @@ bool TFrmImportData::ReadSource()
     if (error.isEmpty())
         error = source->error();
     if (!error.isEmpty()) {
-        m_context.prompt.error(u"没有发现Excel,或是设置有误!\n"_s + error);
+        // The system's text for a workbook, then what the reader found.
+        const bool workbook = kindName(SourceFile::kindOf(EditFile->text())) == u"Excel"_s;
+        m_context.prompt.error(workbook ? u"没有发现Excel,或是设置有误!\n"_s + error : error);
         return false;
     }
     m_columns = source->columns();
