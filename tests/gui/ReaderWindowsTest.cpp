@@ -4,6 +4,7 @@
 #include "core/app/AppState.h"
 #include "core/db/Database.h"
 #include "core/db/DeliveredDatabase.h"
+#include "gui/catalogue/ImportData.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/readers/FindReaderSort.h"
 #include "gui/readers/ReaderData.h"
@@ -17,7 +18,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +58,121 @@ private slots:
     }
 
     void cleanup() { m_library.reset(); }
+
+    void importWizardAddsReadersFromACsvFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"readers.csv"_s);
+        QFile csv(path);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Code,Name,\xE5\x8D\x95\xE4\xBD\x8D\n"); // Code,Name,单位
+        csv.write(u"3001,王小明,三年级\n3002,赵丽,\n2001,张三改,四年级\n"_s.toUtf8());
+        csv.close();
+
+        TFrmReaderData list(m_library->context);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        bool driven = false;
+        onNextModal([&](QWidget *modal) {
+            auto *wizard = qobject_cast<TFrmImportData *>(modal);
+            QVERIFY(wizard);
+            auto *pages = wizard->findChild<QStackedWidget *>();
+            auto *next = wizard->findChild<QPushButton *>(u"BtNext"_s);
+            auto *file = wizard->findChild<QLineEdit *>(u"EditFile"_s);
+            file->setText(path);
+            emit file->editingFinished();
+            QCOMPARE(wizard->findChild<QLineEdit *>(u"EditRows"_s)->text(), u"3"_s);
+            QCOMPARE(wizard->findChild<QLineEdit *>(u"EditCols"_s)->text(), u"3"_s);
+
+            next->click();
+            QCOMPARE(pages->currentWidget()->objectName(), u"PreData"_s);
+            auto *preview = wizard->findChild<QTableWidget *>(u"PreGrid"_s);
+            QCOMPARE(preview->rowCount(), 3);
+            QCOMPARE(preview->item(0, 1)->text(), u"王小明"_s);
+
+            next->click();
+            QCOMPARE(pages->currentWidget()->objectName(), u"SetField"_s);
+            auto *fields = wizard->findChild<QTableWidget *>(u"FieldGrid"_s);
+            auto rowOf = [fields](const QString &field) {
+                for (int r = 0; r < fields->rowCount(); ++r) {
+                    if (fields->item(r, 0)->text() == field)
+                        return r;
+                }
+                return -1;
+            };
+            auto columnOf = [fields](int row) { return qobject_cast<QComboBox *>(fields->cellWidget(row, 3)); };
+            QCOMPARE(columnOf(rowOf(u"Name"_s))->currentText(), u"Name"_s); // by its header
+            columnOf(rowOf(u"Department"_s))->setCurrentText(u"单位"_s);
+            fields->item(rowOf(u"Department"_s), 2)->setText(u"初中"_s);
+            fields->item(rowOf(u"Department"_s), 4)->setText(u"未分"_s);
+            fields->item(rowOf(u"SortCode"_s), 4)->setText(u"学生"_s);
+            QCOMPARE(next->text(), u"导入"_s);
+            next->click();
+            driven = true;
+        });
+        list.findChild<QToolButton *>(u"BtExcel"_s)->click();
+        QVERIFY(driven);
+
+        QCOMPARE(text(u"select Name || '/' || Py || '/' || Department || '/' || SortCode from ReaderInfo "
+                      "where Code = '3001'"_s),
+                 u"王小明/wxm/初中三年级/学生"_s);
+        QCOMPARE(text(u"select Name || '/' || Py || '/' || Department from ReaderInfo where Code = '3002'"_s),
+                 u"赵丽/zl/未分"_s);
+        QCOMPARE(text(u"select Name from ReaderInfo where Code = '2001'"_s), u"张三"_s); // kept without 覆盖
+        QCOMPARE(m_library->prompt.texts().size(), 1);
+        QVERIFY(m_library->prompt.texts().first().startsWith(u"新增 2 条，更新 0 条"_s));
+        QCOMPARE(list.findChild<QLineEdit *>(u"EditQty"_s)->text(), u"4"_s); // the list read again
+    }
+
+    void importTemplateIsOfferedAgainUntilDeleted()
+    {
+        // The template goes to bmp/ under the program folder: a temporary one here.
+        QTemporaryDir home;
+        const QByteArray resources = qgetenv("TARVO_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("TARVO_HOME", resources); });
+        qputenv("TARVO_HOME", QFile::encodeName(home.path()));
+        const QString path = home.filePath(u"readers.csv"_s);
+        QFile csv(path);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Code,Name\n3001,abc\n");
+        csv.close();
+
+        auto sortCodeDefault = [](TFrmImportData &wizard) {
+            auto *fields = wizard.findChild<QTableWidget *>(u"FieldGrid"_s);
+            for (int r = 0; r < fields->rowCount(); ++r) {
+                if (fields->item(r, 0)->text() == u"SortCode"_s)
+                    return fields->item(r, 4);
+            }
+            return static_cast<QTableWidgetItem *>(nullptr);
+        };
+        auto defaultOfSortCode = [&](TFrmImportData &wizard) {
+            wizard.show();
+            auto *file = wizard.findChild<QLineEdit *>(u"EditFile"_s);
+            file->setText(path);
+            emit file->editingFinished();
+            auto *next = wizard.findChild<QPushButton *>(u"BtNext"_s);
+            next->click();
+            next->click();
+            return sortCodeDefault(wizard);
+        };
+        {
+            TFrmImportData wizard(m_library->context, u"ReaderInfo"_s, u"DBGrid1"_s);
+            QTableWidgetItem *sortDefault = defaultOfSortCode(wizard);
+            QVERIFY(sortDefault);
+            QCOMPARE(sortDefault->text(), QString());
+            sortDefault->setText(u"学生"_s);
+            wizard.findChild<QPushButton *>(u"BtSaveModel"_s)->click();
+        }
+        QVERIFY(QFile::exists(home.filePath(u"bmp/FrmReaderData-DBGrid1"_s)));
+
+        TFrmImportData wizard(m_library->context, u"ReaderInfo"_s, u"DBGrid1"_s);
+        QTableWidgetItem *sortDefault = defaultOfSortCode(wizard);
+        QVERIFY(sortDefault);
+        QCOMPARE(sortDefault->text(), u"学生"_s);
+        wizard.findChild<QPushButton *>(u"BtDelModel"_s)->click();
+        QVERIFY(!QFile::exists(home.filePath(u"bmp/FrmReaderData-DBGrid1"_s)));
+        QCOMPARE(sortCodeDefault(wizard)->text(), QString()); // the mapping by header again
+    }
 
     void readerDialogRefusesATakenNumber()
     {

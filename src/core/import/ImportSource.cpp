@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
-ImportSource::ImportSource(SourceTable &table, int headerRow, qint64 rowCount)
+ImportSource::ImportSource(SourceTable &table, int headerRow, qint64 rowCount, int firstColumn, int columnCount)
     : m_table(table)
 {
     QStringList headers = table.columnNames();
@@ -21,11 +21,13 @@ ImportSource::ImportSource(SourceTable &table, int headerRow, qint64 rowCount)
         }
         headers = row;
     }
-    const QStringList names = columnNames(headers);
+    const qsizetype first = qMax(firstColumn, 1) - 1;
+    const qsizetype end = columnCount > 0 ? qMin(headers.size(), first + columnCount) : headers.size();
+    const QStringList names = columnNames(headers.mid(first, qMax<qsizetype>(end - first, 0)));
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (!names.at(i).isEmpty()) {
             m_columns << names.at(i);
-            m_cells << int(i);
+            m_cells << int(first + i);
         }
     }
     if (rowCount > 0)

@@ -15,8 +15,9 @@ class SourceTable;
 class ImportSource
 {
 public:
-    // rowCount > 0 reads at most that many data rows (the wizard's estimated rows).
-    ImportSource(SourceTable &table, int headerRow = 1, qint64 rowCount = 0);
+    // rowCount > 0 reads at most that many data rows (the wizard's estimated rows);
+    // columns are taken from firstColumn on, at most columnCount of them when it is > 0.
+    ImportSource(SourceTable &table, int headerRow = 1, qint64 rowCount = 0, int firstColumn = 1, int columnCount = 0);
 
     // The column names as the mapping uses them: a name met before gets "1" appended.
     const QStringList &columns() const { return m_columns; }

@@ -109,21 +109,30 @@ QString TableImport::check(const QString &table, const QList<FieldMapping> &mapp
     return {};
 }
 
-QList<FieldMapping> TableImport::mappingByHeaders(Database &db, const QString &table, const QStringList &columns)
+QList<TableImport::TargetField> TableImport::targetFields(Database &db, const QString &table)
 {
     ColumnLayout layout(db);
     const std::optional<QString> code = layout.tableCodeOf(formOf(table));
     const QList<LayoutColumn> rows = code ? layout.allColumns(*code) : QList<LayoutColumn>();
-    QList<FieldMapping> mapping;
+    QList<TargetField> fields;
     for (const QString &field : importableFields(table)) {
         QString title;
         for (const LayoutColumn &row : rows) {
             if (row.field.compare(field, Qt::CaseInsensitive) == 0)
                 title = row.title;
         }
+        fields.append({field, title.isEmpty() ? field : title});
+    }
+    return fields;
+}
+
+QList<FieldMapping> TableImport::mappingByHeaders(Database &db, const QString &table, const QStringList &columns)
+{
+    QList<FieldMapping> mapping;
+    for (const TargetField &target : targetFields(db, table)) {
         for (const QString &column : columns) {
-            if (column.compare(field, Qt::CaseInsensitive) == 0 || (!title.isEmpty() && column == title)) {
-                mapping.append({field, column, {}, {}});
+            if (column.compare(target.field, Qt::CaseInsensitive) == 0 || column == target.title) {
+                mapping.append({target.field, column, {}, {}});
                 break;
             }
         }

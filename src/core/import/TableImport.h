@@ -58,6 +58,13 @@ public:
     static QString keyField(const QString &table);
     // The fields an import can write: every column but the row number and the photo.
     static QStringList importableFields(const QString &table);
+    struct TargetField
+    {
+        QString field;
+        QString title; // the column's title in the list window, else the field's name
+    };
+    // The importable fields with their titles, for the mapping grid.
+    static QList<TargetField> targetFields(Database &db, const QString &table);
     // The list window that imports into the table (its form name), whose layout titles the fields.
     static QString formOf(const QString &table);
 

@@ -1,11 +1,13 @@
 #include "CatalogueListBase.h"
 
+#include "ImportData.h"
 #include "SortSet.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/ToolButtons.h"
 
 #include "core/db/Database.h"
 #include "core/framework/PagedResult.h"
+#include "core/import/TableImport.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -68,7 +70,7 @@ TFrmCatalogueListBase::TFrmCatalogueListBase(WindowContext &context, const QStri
     BtExcel->setObjectName(u"BtExcel"_s);
     BtExcel->setText(u"Excel导入"_s);
     BtExcel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    BtExcel->setEnabled(false); // the import comes with the data import
+    BtExcel->setEnabled(!TableImport::keyField(table).isEmpty());
     insertBefore(ToolBar1, BtPrint, BtExcel);
 
     auto *search = new QHBoxLayout(Panel1);
@@ -97,6 +99,17 @@ TFrmCatalogueListBase::TFrmCatalogueListBase(WindowContext &context, const QStri
     connect(EditSort, &QLineEdit::returnPressed, SbtFind, &QPushButton::click);
     connect(SbtFind, &QPushButton::clicked, this, &TFrmCatalogueListBase::SbtFindClick);
     connect(BtSortPick, &QToolButton::clicked, this, &TFrmCatalogueListBase::ChooseSort);
+    connect(BtExcel, &QToolButton::clicked, this, &TFrmCatalogueListBase::BtExcelClick);
+}
+
+void TFrmCatalogueListBase::BtExcelClick()
+{
+    TFrmImportData dialog(context(), DataTable, DBGrid1->objectName(), this);
+    dialog.exec();
+    if (!dialog.Imported)
+        return;
+    Requery();
+    ShowTotals();
 }
 
 void TFrmCatalogueListBase::InitForm()

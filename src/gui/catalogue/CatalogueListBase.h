@@ -72,6 +72,8 @@ protected:
 private:
     void SbtFindClick();
     void ChooseSort();
+    // 数据导入 into the list's table; the list is read again after an import.
+    void BtExcelClick();
 
     SqlCondition m_listCondition;
 };

@@ -3,6 +3,7 @@
 #include "PrintReaderCard.h"
 #include "ReaderCond.h"
 #include "ReaderDataEdit.h"
+#include "gui/catalogue/ImportData.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/ToolButtons.h"
 
@@ -49,7 +50,6 @@ TFrmReaderData::TFrmReaderData(WindowContext &context, QWidget *parent)
     BtExcel->setObjectName(u"BtExcel"_s);
     BtExcel->setText(u"从Excel导入"_s);
     BtExcel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    BtExcel->setEnabled(false); // the import comes with the data import
     insertBefore(ToolBar1, BtPrint, BtExcel);
 
     auto *search = new QHBoxLayout(Panel1);
@@ -70,6 +70,17 @@ TFrmReaderData::TFrmReaderData(WindowContext &context, QWidget *parent)
     connect(Editcode, &QLineEdit::returnPressed, SbtFind, &QPushButton::click);
     connect(SbtFind, &QPushButton::clicked, this, &TFrmReaderData::SbtFindClick);
     connect(SBtCard, &QPushButton::clicked, this, &TFrmReaderData::SBtCardClick);
+    connect(BtExcel, &QToolButton::clicked, this, &TFrmReaderData::BtExcelClick);
+}
+
+void TFrmReaderData::BtExcelClick()
+{
+    TFrmImportData dialog(context(), DataTable, DBGrid1->objectName(), this);
+    dialog.exec();
+    if (!dialog.Imported)
+        return;
+    Requery();
+    ShowCount();
 }
 
 void TFrmReaderData::InitForm()

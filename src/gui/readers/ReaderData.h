@@ -37,6 +37,8 @@ private:
     void SbtFindClick();
     // 打印借书证 for the readers as listed and sorted now.
     void SBtCardClick();
+    // 数据导入 into the reader list, which is read again after an import.
+    void BtExcelClick();
     void Open(const SqlCondition &condition);
     // Runs the editor and returns to the reader it saved last, else to the current one.
     void RunEditor(int editMode);

@@ -2,12 +2,17 @@
 #include "ImportFiles.h"
 #include "core/db/Database.h"
 #include "core/import/ImportSource.h"
+#include "core/import/ImportTemplate.h"
 #include "core/import/SourceFile.h"
 #include "support/Printers.h"
 #include "support/RealInputCodes.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +121,47 @@ TEST_F(TableImportTest, ReadsTheRowsUnderTheHeaderRowUpToTheCount)
     EXPECT_EQ(result.skipped.first().reason, u"编号为空"_s);
     EXPECT_EQ(db().countRows(u"select * from BookInfo where Name = '书30'"_s), 1);
     EXPECT_EQ(db().countRows(u"select * from BookInfo where Name = '书31'"_s), 0);
+}
+
+TEST_F(TableImportTest, ColumnsFromTheStartColumnUpToTheCount)
+{
+    QString error;
+    const auto file = SourceFile::open(files.write(u"cols.csv"_s, "序号,书籍编号,中文名称,作者\n1,B1,书一,张三\n"),
+                                       QString(), &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    ImportSource source(*file, 1, 0, 2, 2);
+    EXPECT_EQ(source.columns(), (QStringList{u"书籍编号"_s, u"中文名称"_s}));
+    QStringList values;
+    ASSERT_TRUE(source.next(values));
+    EXPECT_EQ(values, (QStringList{u"B1"_s, u"书一"_s}));
+}
+
+TEST_F(TableImportTest, TargetFieldsTitledAsInTheListWindow)
+{
+    const QList<TableImport::TargetField> fields = TableImport::targetFields(db(), u"BookInfo"_s);
+    ASSERT_EQ(fields.size(), TableImport::importableFields(u"BookInfo"_s).size());
+    const auto code = std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.field == u"Code"_s; });
+    ASSERT_NE(code, fields.end());
+    EXPECT_EQ(code->title, u"书籍编号"_s);
+}
+
+TEST(ImportTemplate, SavedBesideTheProgramAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = ImportTemplate::path(dir.path(), u"BookInfo"_s, u"DBGrid1"_s);
+    EXPECT_EQ(path, dir.filePath(u"bmp/FrmBookData-DBGrid1"_s));
+    EXPECT_TRUE(ImportTemplate::load(path).isEmpty());
+    const QList<FieldMapping> mapping{{u"Code"_s, u"书号"_s, u"TS"_s, {}}, {u"Name"_s, {}, {}, u"图书"_s}};
+    QString error;
+    ASSERT_TRUE(ImportTemplate::save(path, mapping, &error)) << error.toStdString();
+    const QList<FieldMapping> loaded = ImportTemplate::load(path);
+    ASSERT_EQ(loaded.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.at(i).field, mapping.at(i).field);
+        EXPECT_EQ(loaded.at(i).column, mapping.at(i).column);
+        EXPECT_EQ(loaded.at(i).prefix, mapping.at(i).prefix);
+        EXPECT_EQ(loaded.at(i).defaultValue, mapping.at(i).defaultValue);
+    }
 }
 
 TEST_F(TableImportTest, WrongKindStopsAtItsRowAndKeepsTheRowsBefore)
