@@ -154,6 +154,8 @@ TEST_F(BooksTest, QuickSearchByNumberTitleCallNumberInitialsOrClass)
 // when it is opened: the title search's trigram index among them.
 TEST(BookTitleSearch, ALibraryWithoutItsIndexesGetsThemWhenOpened)
 {
+    if (test::testEngine() == Engine::PostgreSQL && test::postgresServerUri().isEmpty())
+        GTEST_SKIP() << "TARVO_TEST_PG is not set";
     test::TestDatabase fresh;
     const bool sqlite = fresh.target().engine == Engine::SQLite;
     // The title search's trigram index, an index of the list's pinyin order, and on
