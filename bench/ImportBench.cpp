@@ -82,6 +82,17 @@ long maxResidentKb()
     return usage.ru_maxrss;
 }
 
+// The workbook's first sheet; nothing, the benchmark skipped with the reason, when it
+// cannot be read.
+std::unique_ptr<SourceTable> openOrSkip(benchmark::State &state, const QString &path)
+{
+    QString error;
+    std::unique_ptr<SourceTable> table = SourceFile::open(path, {}, &error);
+    if (!table)
+        state.SkipWithError(qPrintable(error));
+    return table;
+}
+
 // The reading alone: the workbook streamed row by row.
 void BM_ReadWorkbookOfBooks(benchmark::State &state)
 {
@@ -89,12 +100,9 @@ void BM_ReadWorkbookOfBooks(benchmark::State &state)
     const QString path = workbook(folder);
     qint64 rows = 0;
     for (auto _ : state) {
-        QString error;
-        const std::unique_ptr<SourceTable> table = SourceFile::open(path, {}, &error);
-        if (!table) {
-            state.SkipWithError(qPrintable(error));
+        const std::unique_ptr<SourceTable> table = openOrSkip(state, path);
+        if (!table)
             return;
-        }
         ImportSource source(*table);
         QStringList values;
         for (rows = 0; source.next(values);)
@@ -112,12 +120,9 @@ void BM_ImportWorkbookOfBooks(benchmark::State &state)
     const long residentBefore = maxResidentKb();
     qint64 added = 0;
     for (auto _ : state) {
-        QString error;
-        const std::unique_ptr<SourceTable> table = SourceFile::open(path, {}, &error);
-        if (!table) {
-            state.SkipWithError(qPrintable(error));
+        const std::unique_ptr<SourceTable> table = openOrSkip(state, path);
+        if (!table)
             return;
-        }
         ImportSource source(*table);
         TableImport import(db, u"BookInfo"_s, TableImport::mappingByHeaders(db, u"BookInfo"_s, source.columns()),
                            false);

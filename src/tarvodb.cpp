@@ -2,6 +2,7 @@
 
 #include "core/app/DemoLibrary.h"
 #include "core/app/Maintenance.h"
+#include "core/app/Parameters.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/Prompt.h"
 #include "core/catalogue/ClassImport.h"
@@ -453,7 +454,7 @@ int labels(const QStringList &args)
         std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
         return 1;
     }
-    const QString corpName = db.scalar(u"select CorpName from AcctInfo"_s).toString();
+    const QString corpName = tarvo::Parameters::corpName(db);
     const tarvo::report::CardReport report(std::move(*layout),
                                            tarvo::report::CardData(&list, list.fields(), {{u"CorpName"_s, corpName}}));
     if (!report.writePdf(options.value(u"--out"_s), &error)) {

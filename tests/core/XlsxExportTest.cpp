@@ -1,4 +1,5 @@
 #include "core/framework/XlsxExport.h"
+#include "support/ListRows.h"
 #include "support/Printers.h"
 
 #include <QFile>
@@ -13,22 +14,15 @@ using namespace tarvo;
 
 namespace {
 
-class ListRows : public GridRows
-{
-public:
-    explicit ListRows(QList<QVariantList> rows) : m_rows(std::move(rows)) {}
-    qsizetype count() const override { return m_rows.size(); }
-    QVariant value(qsizetype row, int column) const override { return m_rows.at(row).at(column); }
-
-private:
-    QList<QVariantList> m_rows;
-};
+using test::ListRows;
 
 // Rows made up on request, for exports too long to list.
 class CountingRows : public GridRows
 {
 public:
-    explicit CountingRows(qsizetype n) : m_n(n) {}
+    explicit CountingRows(qsizetype n)
+        : m_n(n)
+    {}
     qsizetype count() const override { return m_n; }
     QVariant value(qsizetype row, int) const override { return row; }
 
@@ -245,18 +239,27 @@ TEST_F(XlsxExportTest, cellsAreTypedAndFormattedByColumnKind)
     };
     const QString text = u"@"_s, money = u"#,##0.00_ "_s, date = u"yyyy-mm-dd"_s, general = u"General"_s;
     const Expected cases[] = {
-        {u"A2"_s, true, u"0012"_s, text},        {u"A3"_s, true, u"0100"_s, text},
-        {u"B2"_s, false, u"1234.5"_s, money},    {u"B3"_s, false, u"12.25"_s, money},
-        {u"C2"_s, false, u"2024-01-31"_s, date}, {u"C3"_s, false, u"2024-02-29"_s, date},
-        {u"D2"_s, false, u"3"_s, general},       {u"D3"_s, false, u"0"_s, general},
-        {u"E2"_s, true, u"是"_s, general},       {u"E3"_s, true, u"否"_s, general},
-        {u"E4"_s, true, u"否"_s, general},       {u"E5"_s, true, u"是"_s, general},
+        {u"A2"_s, true, u"0012"_s, text},
+        {u"A3"_s, true, u"0100"_s, text},
+        {u"B2"_s, false, u"1234.5"_s, money},
+        {u"B3"_s, false, u"12.25"_s, money},
+        {u"C2"_s, false, u"2024-01-31"_s, date},
+        {u"C3"_s, false, u"2024-02-29"_s, date},
+        {u"D2"_s, false, u"3"_s, general},
+        {u"D3"_s, false, u"0"_s, general},
+        {u"E2"_s, true, u"是"_s, general},
+        {u"E3"_s, true, u"否"_s, general},
+        {u"E4"_s, true, u"否"_s, general},
+        {u"E5"_s, true, u"是"_s, general},
         // Empty values leave formatted empty cells, ready for what the operator types.
-        {u"A4"_s, false, QString(), text},       {u"B4"_s, false, QString(), money},
-        {u"C4"_s, false, QString(), date},       {u"A5"_s, true, u"D-7"_s, text},
+        {u"A4"_s, false, QString(), text},
+        {u"B4"_s, false, QString(), money},
+        {u"C4"_s, false, QString(), date},
+        {u"A5"_s, true, u"D-7"_s, text},
         {u"B5"_s, false, u"-0.5"_s, money},
         // What Excel cannot hold as a date or a number is kept as the text it is.
-        {u"C5"_s, true, u"1890-05-01"_s, date},  {u"D5"_s, true, u"n/a"_s, general},
+        {u"C5"_s, true, u"1890-05-01"_s, date},
+        {u"D5"_s, true, u"n/a"_s, general},
     };
     for (const Expected &e : cases) {
         SCOPED_TRACE(e.ref.toStdString());

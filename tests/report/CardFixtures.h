@@ -5,6 +5,7 @@
 
 #include "core/framework/GridData.h"
 #include "report/CardTemplate.h"
+#include "support/ListRows.h"
 
 #include <QDir>
 #include <QProcess>
@@ -14,19 +15,6 @@
 namespace tarvo::test {
 
 using namespace Qt::StringLiterals;
-
-class ListRows : public GridRows
-{
-public:
-    explicit ListRows(QList<QVariantList> rows)
-        : m_rows(std::move(rows))
-    {}
-    qsizetype count() const override { return m_rows.size(); }
-    QVariant value(qsizetype row, int column) const override { return m_rows.at(row).at(column); }
-
-private:
-    QList<QVariantList> m_rows;
-};
 
 // A template of resources/report/.
 inline report::CardTemplate delivered(const QString &name)

@@ -1,4 +1,5 @@
 #include "report/ListReport.h"
+#include "support/ListRows.h"
 
 #include <QLocale>
 #include <QPdfWriter>
@@ -15,18 +16,7 @@ using tarvo::report::ListTemplate;
 
 namespace {
 
-class ListRows : public GridRows
-{
-public:
-    explicit ListRows(QList<QVariantList> rows)
-        : m_rows(std::move(rows))
-    {}
-    qsizetype count() const override { return m_rows.size(); }
-    QVariant value(qsizetype row, int column) const override { return m_rows.at(row).at(column); }
-
-private:
-    QList<QVariantList> m_rows;
-};
+using test::ListRows;
 
 const QList<GridColumn> loanColumns = {
     {u"BarCode"_s, u"条码号"_s, 80, ValueKind::Text, false},

@@ -59,6 +59,11 @@ QString defaultCardRules()
         .join(u'\n');
 }
 
+QString corpName(Database &db)
+{
+    return db.scalar(u"select CorpName from AcctInfo order by Id"_s + db.dialect().limitClause(1)).toString();
+}
+
 QString cardRules(Database &db)
 {
     const QVariant stored = db.scalar(u"select Rcardmemo from AcctInfo order by Id"_s + db.dialect().limitClause(1));

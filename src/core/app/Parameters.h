@@ -34,6 +34,9 @@ void save(Database &db, const AcctInfoRow &row);
 // The part of the row the rest of the run works with.
 SysParams toSysParams(const AcctInfoRow &row);
 
+// The library's name as printed on cards and labels; empty before parameters are saved.
+QString corpName(Database &db);
+
 // The rules of use printed on the back of reader cards (AcctInfo.Rcardmemo), one
 // rule after another on their lines. The three designed rules until some are stored.
 QString cardRules(Database &db);

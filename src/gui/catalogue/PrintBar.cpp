@@ -59,6 +59,20 @@ QLineEdit *edit(QWidget *parent, const QString &name, int width)
     return line;
 }
 
+// A page's choice of stickers or spine labels, with the collection for spine labels.
+QGroupBox *kindBox(QWidget *page, const QString &caption, QRadioButton *stickers, QRadioButton *spines,
+                   QComboBox *collection)
+{
+    auto *box = new QGroupBox(caption, page);
+    auto *row = new QHBoxLayout(box);
+    row->addWidget(stickers);
+    row->addWidget(spines);
+    row->addSpacing(16);
+    row->addWidget(collection);
+    row->addStretch(1);
+    return box;
+}
+
 // What the designer shows when nothing has been made yet.
 LabelList samples(LabelList::Kind kind)
 {
@@ -126,13 +140,7 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     top->addStretch(1);
 
     auto *printPage = new QWidget;
-    auto *kinds = new QGroupBox(u"打印内容"_s, printPage);
-    auto *kindRow = new QHBoxLayout(kinds);
-    kindRow->addWidget(Rb1);
-    kindRow->addWidget(Rb2);
-    kindRow->addSpacing(16);
-    kindRow->addWidget(Cbxtype);
-    kindRow->addStretch(1);
+    QGroupBox *kinds = kindBox(printPage, u"打印内容"_s, Rb1, Rb2, Cbxtype);
     auto *range = new QGridLayout;
     range->addWidget(new QLabel(u"前缀:"_s, printPage), 0, 0);
     range->addWidget(EditFront, 0, 1);
@@ -153,13 +161,7 @@ TFrmPrintBar::TFrmPrintBar(WindowContext &context, QWidget *parent)
     printLayout->addStretch(1);
 
     auto *reprintPage = new QWidget;
-    auto *reprintKinds = new QGroupBox(u"补打内容"_s, reprintPage);
-    auto *reprintRow = new QHBoxLayout(reprintKinds);
-    reprintRow->addWidget(Rbb1);
-    reprintRow->addWidget(Rbb2);
-    reprintRow->addSpacing(16);
-    reprintRow->addWidget(Cbxtypeb);
-    reprintRow->addStretch(1);
+    QGroupBox *reprintKinds = kindBox(reprintPage, u"补打内容"_s, Rbb1, Rbb2, Cbxtypeb);
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(u"前缀:"_s, reprintPage));
     codeRow->addWidget(EditFrontb);

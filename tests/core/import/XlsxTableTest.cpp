@@ -1,6 +1,7 @@
 #include "ImportFiles.h"
 #include "core/framework/XlsxExport.h"
 #include "core/import/SourceFile.h"
+#include "support/ListRows.h"
 #include "support/Printers.h"
 
 #include <QDate>
@@ -84,18 +85,7 @@ QList<QStringList> readSheet(const QString &path, const QString &sheet, QString 
     return rows;
 }
 
-class ListRows : public GridRows
-{
-public:
-    explicit ListRows(QList<QVariantList> rows)
-        : m_rows(std::move(rows))
-    {}
-    qsizetype count() const override { return m_rows.size(); }
-    QVariant value(qsizetype row, int column) const override { return m_rows.at(row).at(column); }
-
-private:
-    QList<QVariantList> m_rows;
-};
+using test::ListRows;
 
 } // namespace
 
