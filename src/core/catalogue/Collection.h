@@ -24,6 +24,9 @@ struct Collection
     QString orders;           // BookShort / Magzorder: order lines
     QStringList issueColumns; // the columns that tell one issue of a title from another
     QStringList deskColumns;  // item columns a desk row shows beside the loan's own
+    // Item columns the circulation queries show beside a loan, and beside a ranked copy.
+    QStringList loanListColumns;
+    QStringList rankingColumns;
     // ReaderInfo's counters of this collection.
     QString heldCount; // BookQty / BookQty1: items on loan now
     QString visits;    // Times / Times1: confirmed borrowings

@@ -221,6 +221,8 @@ QList<IndexDef> makeIndexes()
           << index(table, {u"State"_s, u"ReturnDate"_s});
         // Loans of a period, counted by state and class from the index alone.
         x << index(table, {u"BorrowDate"_s, u"State"_s, u"SortCode"_s});
+        // A period's loans counted by reader and by copy from the index alone (rankings).
+        x << index(table, {u"BorrowDate"_s, u"Rcode"_s}) << index(table, {u"BorrowDate"_s, u"Code"_s});
         // One open loan per copy, whatever several desks do at once.
         x << IndexDef{table, {u"Code"_s}, true, u"State = '未还'"_s};
     }

@@ -145,15 +145,36 @@ void loadLayout(Database &db, const QString &tableCode, const QString &layoutTex
     }
 }
 
+namespace {
+
+// A window that came after its layout was loaded takes the layout it is listed under.
+void addMissingModules(Database &db, const QString &tableCode, const QString &layoutText)
+{
+    for (const QString &line : dataLines(layoutText)) {
+        const QStringList fields = line.split(u'\t', Qt::SkipEmptyParts);
+        if (fields.first() != u"modules")
+            continue;
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            if (!db.exists(u"select 1 from ModuleTable where ModuleCode = ?"_s, {fields.at(i)}))
+                db.exec(u"insert into ModuleTable (ModuleCode, TableCode) values (?, ?)"_s, {fields.at(i), tableCode});
+        }
+    }
+}
+
+} // namespace
+
 void addMissingLayouts(Database &db)
 {
     const QFileInfoList layouts = QDir(u":/layouts"_s).entryInfoList({u"*.layout"_s}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : layouts) {
         const QString tableCode = file.completeBaseName();
-        if (db.exists(u"select 1 from TableStructure where TableCode = ?"_s, {tableCode}))
+        const QString text = readResource(file.filePath());
+        if (db.exists(u"select 1 from TableStructure where TableCode = ?"_s, {tableCode})) {
+            addMissingModules(db, tableCode, text);
             continue;
+        }
         Transaction transaction(db);
-        loadLayout(db, tableCode, readResource(file.filePath()));
+        loadLayout(db, tableCode, text);
         transaction.commit();
     }
 }

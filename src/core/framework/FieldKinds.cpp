@@ -32,8 +32,8 @@ ValueKind kindOf(ColumnType type)
 ValueKind kindOfField(const QString &field, const QString &table)
 {
     // Overdue days are counted whole, though the column keeps a real; so are the
-    // counts of the statistics, which no table keeps.
-    for (const QString &count : {u"ExceedDay"_s, u"BeQty"_s, u"NotQty"_s}) {
+    // counts of the statistics and rankings, and a ranking's place, which no table keeps.
+    for (const QString &count : {u"ExceedDay"_s, u"BeQty"_s, u"NotQty"_s, u"BorrowQty"_s, u"OrderId"_s}) {
         if (field.compare(count, Qt::CaseInsensitive) == 0)
             return ValueKind::Integer;
     }

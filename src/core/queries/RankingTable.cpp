@@ -1,0 +1,47 @@
+#include "RankingTable.h"
+
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+RankingTable::RankingTable(Database &db, const RankingStatement &ranking)
+    : m_db(db)
+{
+    static std::atomic<int> made = 0;
+    m_name = u"ranking_"_s + QString::number(++made);
+    const bool sqlite = db.engine() == Engine::SQLite;
+    QStringList columns{sqlite ? u"RowNo integer primary key"_s : u"RowNo bigint primary key"_s};
+    for (const ColumnDef &c : ranking.columns)
+        columns << c.name + u' ' + db.dialect().columnDefinition(c.name, c.type, c.size);
+    db.execDirect(u"create temp table "_s + m_name + u" ("_s + columns.join(u", "_s) + u')');
+    try {
+        db.exec(u"insert into "_s + m_name + u' ' + ranking.select, ranking.params);
+        // The planner knows nothing of a new table's rows until it is analysed.
+        if (!sqlite)
+            db.execDirect(u"analyze "_s + m_name);
+    } catch (const DbError &) {
+        db.execDirect(u"drop table "_s + m_name);
+        throw;
+    }
+}
+
+RankingTable::~RankingTable()
+{
+    try {
+        m_db.execDirect(u"drop table if exists "_s + m_name);
+    } catch (const DbError &) {
+        // A lost connection took its temporary tables with it.
+    }
+}
+
+ListQuery RankingTable::rows() const
+{
+    return {u"select * from "_s + m_name, {}, u"RowNo"_s, u"RowNo"_s};
+}
+
+} // namespace tarvo
