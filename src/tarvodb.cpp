@@ -1,5 +1,6 @@
 // tarvodb: the library database from the command line.
 
+#include "cli/QueryCommand.h"
 #include "core/app/DemoLibrary.h"
 #include "core/app/Maintenance.h"
 #include "core/app/Parameters.h"
@@ -47,7 +48,10 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb class-import PATH FILE\n"
                       "       tarvodb backup PATH FILE\n"
                       "       tarvodb query PATH NAME [--class C] [--state S] [--from DATE] [--to DATE]\n"
-                      "                     [--out FILE.xlsx]\n"
+                      "                     [--date DATE] [--reader R] [--item B] [--department D]\n"
+                      "                     [--operator O] [--min-loans N] [--min-overdue M]\n"
+                      "                     [--reserved] [--unpaid] [--due] [--out FILE.xlsx|.csv|.pdf]\n"
+                      "       tarvodb query --list\n"
                       "       tarvodb labels PATH [--prefix P] --from A --to B [--repeat N]\n"
                       "                      [--spine [--kind book|magazine]] [--template FILE] --out FILE.pdf\n"
                       "\n"
@@ -101,6 +105,13 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              returned, not returned by class; the period --from/--to, yyyy-MM-dd,\n"
                       "              defaults to this month up to today). The top classes are counted,\n"
                       "              or with --class the direct subclasses of that class.\n"
+                      "              NAME may also be one of the circulation queries, rankings and daily\n"
+                      "              reports that --list names (loans, overdue, reader-ranking, daily-loans,\n"
+                      "              magazine-loans, ...): the rows its window shows for the same\n"
+                      "              condition, under the window's column titles, printed or written to an\n"
+                      "              .xlsx, .csv (UTF-8) or .pdf file. The period defaults to this month\n"
+                      "              up to today, the day to today; --reserved (有预约), --unpaid\n"
+                      "              (未交罚款) and --due (今日到期) are the windows' check boxes.\n"
                       "  labels PATH --from A --to B --out FILE.pdf\n"
                       "              write barcode stickers for the numbers A to B (digits of one length,\n"
                       "              leading zeros kept), each --repeat times (1), after the prefix P, to a\n"
@@ -333,6 +344,13 @@ struct NamedStatistics
 
 int query(const QStringList &args)
 {
+    if (args.size() == 2 && args.at(1) == u"--list")
+        return tarvo::cli::listCirculationQueries();
+    if (args.size() >= 3 && tarvo::cli::isCirculationQuery(args.at(2))) {
+        tarvo::Database db;
+        db.open(targetOf(args.at(1)));
+        return tarvo::cli::runCirculationQuery(db, args.at(2), args.mid(3));
+    }
     if (args.size() < 3 || args.size() % 2 == 0)
         return usage();
     const QList<NamedStatistics> named{{u"图书分类统计"_s, tarvo::Collection::books(), false},
@@ -470,9 +488,9 @@ int labels(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    // Labels are drawn with the system's fonts, which a GUI application provides; it
+    // Labels and printed queries are drawn with the system's fonts, which a GUI application provides; it
     // needs no screen.
-    const bool drawing = argc > 1 && qstrcmp(argv[1], "labels") == 0;
+    const bool drawing = argc > 1 && (qstrcmp(argv[1], "labels") == 0 || qstrcmp(argv[1], "query") == 0);
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =

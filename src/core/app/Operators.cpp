@@ -20,6 +20,15 @@ bool sameCode(const QString &a, const QString &b)
 
 const QString kSuperUser = u"超级用户"_s;
 
+QStringList columnOfUsers(Database &db, const QString &column)
+{
+    ResultSet rows = db.query(u"select "_s + column + u" from SystemUser order by "_s + PinyinOrder::collated(column));
+    QStringList result;
+    for (rows.first(); !rows.eof(); rows.next())
+        result << rows.text(column);
+    return result;
+}
+
 } // namespace
 
 QStringList Operators::duties()
@@ -34,11 +43,12 @@ QString Operators::adminCode()
 
 QStringList Operators::codes()
 {
-    ResultSet rows = m_db.query(u"select UseCode from SystemUser order by "_s + PinyinOrder::collated(u"UseCode"_s));
-    QStringList result;
-    for (rows.first(); !rows.eof(); rows.next())
-        result << rows.text(u"UseCode");
-    return result;
+    return columnOfUsers(m_db, u"UseCode"_s);
+}
+
+QStringList Operators::names()
+{
+    return columnOfUsers(m_db, u"UseName"_s);
 }
 
 QString Operators::nameOf(const QString &code)

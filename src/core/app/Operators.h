@@ -35,6 +35,8 @@ public:
 
     // Every operator code, for the log-in list.
     QStringList codes();
+    // Every operator's name, as loans record who lent them.
+    QStringList names();
     // The operator's name; empty when there is no such operator.
     QString nameOf(const QString &code);
     // UseCode, UseName and Duty of every operator, by code.

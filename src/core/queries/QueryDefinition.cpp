@@ -149,9 +149,9 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
     // Every reader or copy is a candidate: loans of the period are counted beside it,
     // none counting as 0 in the threshold and shown empty.
     const QString counted = kind == Kind::ReaderRanking ? u"Rcode"_s : u"Code"_s;
-    const QString loansOfPeriod = u" left join (select %1, count(*) as BorrowQty from %2"
-                                  " where BorrowDate >= ? and BorrowDate <= ? group by %1) b on b.%1 = a.Code"_s.arg(
-                                      counted, c.loans);
+    const QString loansOfPeriod =
+        u" left join (select %1, count(*) as BorrowQty from %2"
+        " where BorrowDate >= ? and BorrowDate <= ? group by %1) b on b.%1 = a.Code"_s.arg(counted, c.loans);
     r.params = {input.from, input.to, input.minLoans};
     QStringList columns;
     QString order;
@@ -165,7 +165,7 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
                      {u"BorrowQty"_s, ColumnType::Int32, 0},
                      columnOf(u"ReaderInfo"_s, c.heldCount, c.heldCount),
                      columnOf(u"ReaderInfo"_s, c.overdue, c.overdue)};
-        columns = {u"a.Code"_s,      u"a.Name"_s,        u"a.SortCode"_s, u"a.BorrowDate"_s,
+        columns = {u"a.Code"_s,      u"a.Name"_s,           u"a.SortCode"_s,    u"a.BorrowDate"_s,
                    u"b.BorrowQty"_s, u"a."_s + c.heldCount, u"a."_s + c.overdue};
         where += u" and coalesce(a."_s + c.overdue + u", 0) >= ?"_s;
         r.params << input.minOverdue;
@@ -187,7 +187,7 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
         from = u" from "_s + c.items + u" a"_s;
     }
     r.select = u"select row_number() over (order by %1) as RowNo, %2%3%4%5"_s.arg(order, columns.join(u", "_s), from,
-                                                                                    loansOfPeriod, where);
+                                                                                  loansOfPeriod, where);
     return r;
 }
 
@@ -222,8 +222,8 @@ const QList<QueryDefinition> &QueryDefinition::all()
         for (const Collection *collection : {&Collection::books(), &Collection::magazines()}) {
             for (const Family &f : kFamilies) {
                 const bool books = collection->isBooks();
-                list.append({books ? f.name : u"magazine-"_s + f.name, books ? f.bookForm : f.magazineForm,
-                             f.caption, collection, f.kind});
+                list.append({books ? f.name : u"magazine-"_s + f.name, books ? f.bookForm : f.magazineForm, f.caption,
+                             collection, f.kind});
             }
         }
         return list;

@@ -13,7 +13,7 @@ struct QueryInput
 
     QDate from; // the period, both ends included
     QDate to;
-    QDate date; // the day of a daily report or of the overdue list
+    QDate date;           // the day of a daily report or of the overdue list
     QString reader;       // a reader code contains it
     QString item;         // an item code contains it
     QString department;   // the reader's department is exactly it

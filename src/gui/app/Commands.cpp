@@ -25,6 +25,7 @@
 #include "gui/circulation/ReaderFine.h"
 #include "gui/circulation/ReaderFine1.h"
 #include "gui/framework/HelpViewer.h"
+#include "gui/queries/QueryWindow.h"
 #include "gui/readers/ReaderData.h"
 #include "gui/readers/ReaderFirstData.h"
 #include "gui/readers/ReaderTypeData.h"
@@ -48,6 +49,12 @@ template <class T> void showModal(TFrmMain &main)
 {
     T dialog(main.context(), &main);
     dialog.exec();
+}
+
+// A circulation query, ranking or daily report, by its form name.
+CommandRun query(const QString &formName)
+{
+    return [formName](TFrmMain &main) { ShowQuery(main.context(), formName, &main); };
 }
 
 // Moves an overdue list's frame half its width to one side of the centre.
@@ -104,32 +111,32 @@ QList<Command> mainCommands()
         {u"NBorrowBill1"_s,      kDesk, {}, u"借还期刊"_s,      26, ctrl(Qt::Key_F6), openChild<TFrmBorrowBill1>, true},
         {u"NReaderFine1"_s,      kDesk, {}, u"期刊罚款"_s,      27, {}, showModal<TFrmReaderFine1>},
 
-        {u"NQryBorrow"_s,        kBookReports, {}, u"借阅查询"_s,         12, ctrl(Qt::Key_F7), {}},
-        {u"NQryLent"_s,          kBookReports, {}, u"还书及罚款查询"_s,   13, {}, {}},
-        {u"NQryBorrowList"_s,    kBookReports, {}, u"逾期列表"_s,         14, {}, {}},
-        {u"NQryBorrowOrder"_s,   kBookReports, kRanking, u"借阅读者排行榜"_s, 15, {}, {}, true},
-        {u"NQryBorrowOrder1"_s,  kBookReports, kRanking, u"借阅图书排行榜"_s, 15, {}, {}},
+        {u"NQryBorrow"_s,        kBookReports, {}, u"借阅查询"_s,         12, ctrl(Qt::Key_F7), query(u"TFrmQryBorrow"_s)},
+        {u"NQryLent"_s,          kBookReports, {}, u"还书及罚款查询"_s,   13, {}, query(u"TFrmQryLent"_s)},
+        {u"NQryBorrowList"_s,    kBookReports, {}, u"逾期列表"_s,         14, {}, query(u"TFrmQryBorrowList"_s)},
+        {u"NQryBorrowOrder"_s,   kBookReports, kRanking, u"借阅读者排行榜"_s, 15, {}, query(u"TFrmQryBorrowOrder"_s), true},
+        {u"NQryBorrowOrder1"_s,  kBookReports, kRanking, u"借阅图书排行榜"_s, 15, {}, query(u"TFrmQryBorrowOrder1"_s)},
         {u"NQryBookDataS"_s,     kBookReports, {}, u"图书分类统计"_s,     -1, {}, showModal<TFrmQryBookDataS>},
         {u"NQryBorrowS"_s,       kBookReports, {}, u"图书借还分类统计"_s, -1, {}, showModal<TFrmQryBorrowS>},
-        {u"NQryOperator"_s,      kBookReports, {}, u"操作员查询"_s,       22, {}, {}, true},
-        {u"NQryDayIn"_s,         kBookReports, kDaily, u"每日进书"_s,     16, {}, {}},
-        {u"NQryDayBorrow"_s,     kBookReports, kDaily, u"每日借书"_s,     16, {}, {}},
-        {u"NQryDayLent"_s,       kBookReports, kDaily, u"每日还书"_s,     16, {}, {}},
-        {u"NQryDayReject"_s,     kBookReports, kDaily, u"每日报损"_s,     16, {}, {}},
+        {u"NQryOperator"_s,      kBookReports, {}, u"操作员查询"_s,       22, {}, query(u"TFrmQryOperator"_s), true},
+        {u"NQryDayIn"_s,         kBookReports, kDaily, u"每日进书"_s,     16, {}, query(u"TFrmQryDayIn"_s)},
+        {u"NQryDayBorrow"_s,     kBookReports, kDaily, u"每日借书"_s,     16, {}, query(u"TFrmQryDayBorrow"_s)},
+        {u"NQryDayLent"_s,       kBookReports, kDaily, u"每日还书"_s,     16, {}, query(u"TFrmQryDayLent"_s)},
+        {u"NQryDayReject"_s,     kBookReports, kDaily, u"每日报损"_s,     16, {}, query(u"TFrmQryDayReject"_s)},
         {u"NBookDest"_s,         kBookReports, {}, u"预约查询"_s,         -1, {}, showModal<TFrmBookDest>},
 
-        {u"NQryBorrow1"_s,       kMagzReports, {}, u"借阅查询"_s,         28, {}, {}},
-        {u"NQryLent1"_s,         kMagzReports, {}, u"还书及罚款查询"_s,   29, {}, {}},
-        {u"NQryBorrowList1"_s,   kMagzReports, {}, u"逾期列表"_s,         30, {}, {}},
-        {u"NQryBorrowOrderq"_s,  kMagzReports, kRanking, u"借阅读者排行榜"_s, 31, {}, {}, true},
-        {u"NQryBorrowOrderq1"_s, kMagzReports, kRanking, u"借阅图书排行榜"_s, 31, {}, {}},
+        {u"NQryBorrow1"_s,       kMagzReports, {}, u"借阅查询"_s,         28, {}, query(u"TFrmQryBorrow1"_s)},
+        {u"NQryLent1"_s,         kMagzReports, {}, u"还书及罚款查询"_s,   29, {}, query(u"TFrmQryLent1"_s)},
+        {u"NQryBorrowList1"_s,   kMagzReports, {}, u"逾期列表"_s,         30, {}, query(u"TFrmQryBorrowList1"_s)},
+        {u"NQryBorrowOrderq"_s,  kMagzReports, kRanking, u"借阅读者排行榜"_s, 31, {}, query(u"TFrmQryBorrowOrderq"_s), true},
+        {u"NQryBorrowOrderq1"_s, kMagzReports, kRanking, u"借阅图书排行榜"_s, 31, {}, query(u"TFrmQryBorrowOrderq1"_s)},
         {u"NQryMagzDataS"_s,     kMagzReports, {}, u"期刊分类统计"_s,     -1, {}, showModal<TFrmQryMagzDataS>},
         {u"NQryBorrowqS"_s,      kMagzReports, {}, u"期刊借还分类统计"_s, -1, {}, showModal<TFrmQryBorrowqS>},
-        {u"NQryOperator1"_s,     kMagzReports, {}, u"操作员查询"_s,       33, {}, {}, true},
-        {u"NQryDayIn1"_s,        kMagzReports, kDaily, u"每日进书"_s,     32, {}, {}},
-        {u"NQryDayBorrow1"_s,    kMagzReports, kDaily, u"每日借书"_s,     32, {}, {}},
-        {u"NQryDayLent1"_s,      kMagzReports, kDaily, u"每日还书"_s,     32, {}, {}},
-        {u"NQryDayReject1"_s,    kMagzReports, kDaily, u"每日报损"_s,     32, {}, {}},
+        {u"NQryOperator1"_s,     kMagzReports, {}, u"操作员查询"_s,       33, {}, query(u"TFrmQryOperator1"_s), true},
+        {u"NQryDayIn1"_s,        kMagzReports, kDaily, u"每日进书"_s,     32, {}, query(u"TFrmQryDayIn1"_s)},
+        {u"NQryDayBorrow1"_s,    kMagzReports, kDaily, u"每日借书"_s,     32, {}, query(u"TFrmQryDayBorrow1"_s)},
+        {u"NQryDayLent1"_s,      kMagzReports, kDaily, u"每日还书"_s,     32, {}, query(u"TFrmQryDayLent1"_s)},
+        {u"NQryDayReject1"_s,    kMagzReports, kDaily, u"每日报损"_s,     32, {}, query(u"TFrmQryDayReject1"_s)},
         {u"NMagzDest"_s,         kMagzReports, {}, u"预约查询"_s,         -1, {}, showModal<TFrmMagzDest>},
 
         {u"NChangeUser"_s,       kSystem, {}, u"更换操作员"_s,   -1, {}, [](TFrmMain &m) { m.ChangeOperator(); }},

@@ -46,6 +46,8 @@ TFrmBaseCond::TFrmBaseCond(WindowContext &context, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(BtConfirm, &QPushButton::clicked, this, [this] {
+        if (!InputValid())
+            return;
         Condition = SqlCondition();
         BuildCondition();
         accept();

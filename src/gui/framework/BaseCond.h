@@ -22,6 +22,8 @@ public:
 
 protected:
     void InitForm() override;
+    // Checks the input on 确定; false (after saying what is wrong) keeps the dialog open.
+    virtual bool InputValid() { return true; }
     // Builds Condition from the input; called by 确定 before the dialog closes.
     virtual void BuildCondition() {}
 

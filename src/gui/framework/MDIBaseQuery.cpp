@@ -12,6 +12,7 @@
 #include "core/framework/ColumnLayout.h"
 #include "core/framework/FieldKinds.h"
 #include "core/framework/PagedResult.h"
+#include "core/queries/NumberedRows.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -116,7 +117,11 @@ TMDIBaseQuery::TMDIBaseQuery(WindowContext &context, QWidget *parent)
         if (!ADOQueryBill || column < 0 || column >= columns.size())
             return;
         try {
-            ADOQueryBill->sortBy(columns.at(column).field, false);
+            // Sorted by its position, a ranking is in its own order again.
+            if (columns.at(column).field == m_numberField)
+                ADOQueryBill->clearSort();
+            else
+                ADOQueryBill->sortBy(columns.at(column).field, false);
         } catch (const DbError &e) {
             prompt().error(e.message());
             return;
@@ -164,19 +169,27 @@ void TMDIBaseQuery::OpenQuery(const QString &select, const SqlCondition &conditi
     OpenQuery(ListQuery{select + condition.whereClause(), condition.params(), order, {}});
 }
 
-void TMDIBaseQuery::OpenQuery(const ListQuery &query)
+void TMDIBaseQuery::OpenQuery(const ListQuery &query, const QString &numberField)
 {
     try {
-        auto result = std::make_unique<PagedResult>(db(), query.select, query.params, query.order);
+        auto result = std::make_unique<PagedResult>(db(), query.select, query.params, query.order, query.rowKey);
         const bool firstResult = m_fields.isEmpty();
         m_fields = result->fieldNames();
-        DBGridEh1->setRows(result.get(), m_fields);
+        m_numberField = numberField;
+        std::unique_ptr<NumberedRows> numbered;
+        if (!numberField.isEmpty()) {
+            numbered = std::make_unique<NumberedRows>(*result);
+            m_fields.prepend(numberField);
+        }
+        DBGridEh1->setRows(numbered ? static_cast<const GridRows *>(numbered.get()) : result.get(), m_fields);
         ADOQueryBill = std::move(result);
+        m_numbered = std::move(numbered);
         if (firstResult && TableCode.isEmpty())
             LoadColumns();
     } catch (const DbError &e) {
         prompt().error(e.message());
         DBGridEh1->setRows(nullptr, {});
+        m_numbered.reset();
         ADOQueryBill.reset();
     }
     ShowCount();

@@ -12,8 +12,9 @@ class QToolBar;
 class QToolButton;
 
 namespace tarvo {
+class NumberedRows;
 class PagedResult;
-}
+} // namespace tarvo
 
 namespace tarvo::gui {
 
@@ -41,8 +42,9 @@ public:
 
     // Opens the result: select + " where " + the condition, in the given order.
     void OpenQuery(const QString &select, const SqlCondition &condition, const QString &order);
-    // Opens a result the core composed.
-    void OpenQuery(const ListQuery &query);
+    // Opens a result the core composed. With a number field (a ranking's OrderId)
+    // the grid shows each row's position in front, renumbered whenever it is sorted.
+    void OpenQuery(const ListQuery &query, const QString &numberField = {});
     void SetConditionCaption(const QString &caption);
 
 protected:
@@ -72,6 +74,8 @@ private:
     void SaveLayout();
 
     std::unique_ptr<PagedResult> ADOQueryBill;
+    std::unique_ptr<NumberedRows> m_numbered;
+    QString m_numberField;
     QStringList m_fields;
 };
 

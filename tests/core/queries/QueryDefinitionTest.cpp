@@ -1,9 +1,9 @@
+#include "core/queries/QueryDefinition.h"
 #include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/framework/PagedResult.h"
 #include "core/queries/NumberedRows.h"
-#include "core/queries/QueryDefinition.h"
 #include "core/queries/RankingTable.h"
 #include "support/TestDatabase.h"
 
@@ -119,50 +119,81 @@ TEST_P(QueryDefinitionTest, LoanListsFollowTheirConditions)
         QStringList ids;
     };
     const QList<Case> cases{
-        {"every loan of the period, whatever its state, first and last day included", Kind::Loans, {},
+        {"every loan of the period, whatever its state, first and last day included",
+         Kind::Loans,
+         {},
          {u"1"_s, u"5"_s, u"6"_s, u"4"_s, u"2"_s}},
-        {"the item box matches anywhere in the code", Kind::Loans, [](QueryInput &i) { i.item = u"2"_s; },
+        {"the item box matches anywhere in the code",
+         Kind::Loans,
+         [](QueryInput &i) { i.item = u"2"_s; },
          {u"5"_s, u"2"_s}},
-        {"the reader box matches anywhere", Kind::Loans, [](QueryInput &i) { i.reader = u"1"_s; },
-         {u"1"_s, u"6"_s}},
-        {"the department is matched whole", Kind::Loans, [](QueryInput &i) { i.department = u"一年级"_s; },
+        {"the reader box matches anywhere", Kind::Loans, [](QueryInput &i) { i.reader = u"1"_s; }, {u"1"_s, u"6"_s}},
+        {"the department is matched whole",
+         Kind::Loans,
+         [](QueryInput &i) { i.department = u"一年级"_s; },
          {u"5"_s, u"4"_s, u"2"_s}},
         {"未还 only", Kind::Loans, [](QueryInput &i) { i.state = QueryInput::LoanState::Out; }, {u"1"_s, u"6"_s}},
-        {"已还 only", Kind::Loans, [](QueryInput &i) { i.state = QueryInput::LoanState::Returned; },
-         {u"5"_s, u"2"_s}},
+        {"已还 only", Kind::Loans, [](QueryInput &i) { i.state = QueryInput::LoanState::Returned; }, {u"5"_s, u"2"_s}},
         {"有预约: copies reserved now", Kind::Loans, [](QueryInput &i) { i.narrowed = true; }, {u"6"_s, u"4"_s}},
-        {"a quote is searched for, not a broken statement", Kind::Loans,
-         [](QueryInput &i) { i.item = u"B1' or '1'='1"_s; }, {}},
+        {"a quote is searched for, not a broken statement",
+         Kind::Loans,
+         [](QueryInput &i) { i.item = u"B1' or '1'='1"_s; },
+         {}},
         {"returns of the period only", Kind::Returns, {}, {u"7"_s, u"3"_s, u"5"_s}},
-        {"未交罚款: unpaid fines that are not zero", Kind::Returns, [](QueryInput &i) { i.narrowed = true; },
-         {u"7"_s}},
+        {"未交罚款: unpaid fines that are not zero", Kind::Returns, [](QueryInput &i) { i.narrowed = true; }, {u"7"_s}},
         {"returns of a department", Kind::Returns, [](QueryInput &i) { i.department = u"二年级"_s; }, {u"7"_s}},
         {"an operator's loans", Kind::ByOperator, [](QueryInput &i) { i.operatorName = u"Adm"_s; }, {u"5"_s}},
-        {"an operator's loans of an item", Kind::ByOperator,
+        {"an operator's loans of an item",
+         Kind::ByOperator,
          [](QueryInput &i) {
              i.operatorName = u"图书"_s;
              i.item = u"B4"_s;
          },
          {u"6"_s, u"4"_s}},
-        {"overdue: due on the date is not overdue", Kind::Overdue, [](QueryInput &i) { i.date = {2024, 3, 31}; }, {}},
-        {"due on the date", Kind::Overdue,
+        {"overdue: due on the date is not overdue",
+         Kind::Overdue,
+         [](QueryInput &i) {
+             i.date = {2024, 3, 31};
+         },
+         {}},
+        {"due on the date",
+         Kind::Overdue,
          [](QueryInput &i) {
              i.date = {2024, 3, 31};
              i.dueOnDate = true;
          },
          {u"1"_s}},
-        {"overdue the day after", Kind::Overdue, [](QueryInput &i) { i.date = {2024, 4, 2}; }, {u"1"_s, u"6"_s}},
-        {"overdue in a department", Kind::Overdue,
+        {"overdue the day after",
+         Kind::Overdue,
+         [](QueryInput &i) {
+             i.date = {2024, 4, 2};
+         },
+         {u"1"_s, u"6"_s}},
+        {"overdue in a department",
+         Kind::Overdue,
          [](QueryInput &i) {
              i.date = {2024, 4, 2};
              i.department = u"一年级"_s;
          },
          {}},
-        {"the day's loans, reservations too", Kind::DailyLoans, [](QueryInput &i) { i.date = {2024, 3, 15}; },
+        {"the day's loans, reservations too",
+         Kind::DailyLoans,
+         [](QueryInput &i) {
+             i.date = {2024, 3, 15};
+         },
          {u"4"_s}},
-        {"the day's returns", Kind::DailyReturns, [](QueryInput &i) { i.date = {2024, 3, 20}; }, {u"5"_s}},
-        {"an open loan due that day is no return", Kind::DailyReturns,
-         [](QueryInput &i) { i.date = {2024, 3, 31}; }, {}},
+        {"the day's returns",
+         Kind::DailyReturns,
+         [](QueryInput &i) {
+             i.date = {2024, 3, 20};
+         },
+         {u"5"_s}},
+        {"an open loan due that day is no return",
+         Kind::DailyReturns,
+         [](QueryInput &i) {
+             i.date = {2024, 3, 31};
+         },
+         {}},
     };
     for (const Case &c : cases) {
         QueryInput input = march();
@@ -191,8 +222,9 @@ TEST_P(QueryDefinitionTest, DailyIntakeAndDiscardsReadTheirDay)
     QueryInput input;
     input.date = {2024, 3, 1};
     EXPECT_EQ(listed(Kind::DailyIntake, input, u"Code"_s), (QStringList{u"B1"_s, u"B2"_s}));
-    db().exec(u"insert into "_s + collection().rejects +
-              u" (Code, RCode, RejectDate, Finesum) values ('B3', 'R1', '2024-03-01', 20), ('B2', '', '2024-03-02', 0)"_s);
+    db().exec(
+        u"insert into "_s + collection().rejects +
+        u" (Code, RCode, RejectDate, Finesum) values ('B3', 'R1', '2024-03-01', 20), ('B2', '', '2024-03-02', 0)"_s);
     EXPECT_EQ(listed(Kind::DailyDiscards, input, u"Code"_s), (QStringList{u"B3"_s}));
     EXPECT_EQ(listed(Kind::DailyDiscards, input, u"RName"_s), (QStringList{u"张三"_s}));
 }
