@@ -81,6 +81,17 @@ private slots:
     void loansWithReservedItems()
     {
         TFrmQuery window(m_library->context, *QueryDefinition::find(u"TFrmQryBorrow"_s));
+        // Tab walks the dialog down the form.
+        QStringList walked;
+        test::onNextModal([&walked](QWidget *dialog) {
+            for (int i = 0; i < 5; ++i) {
+                walked << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            dialog->findChild<QPushButton *>(u"BtCancel"_s)->click();
+        });
+        QVERIFY(!window.Start());
+        QCOMPARE(walked, (QStringList{u"EditRcode"_s, u"EditBcode"_s, u"DateFrom"_s, u"DateTo"_s, u"CmbDepartment"_s}));
         answer({{u"DateFrom"_s, u"2024-03-01"_s}});
         QVERIFY(window.Start());
         window.show();

@@ -19,6 +19,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -105,6 +106,13 @@ TFrmQueryCond::TFrmQueryCond(WindowContext &context, const QueryDefinition &defi
             fields->addRow(u"借阅次数  大于等于："_s, EditQty1);
         }
     }
+    // Tab goes down the form as it reads, then to 确定 and 取消.
+    QList<QWidget *> order;
+    order << CbxOper << EditRcode << EditBcode << DateFrom << DateTo << CmbDepartment << Rb1 << EditQty1 << EditQty2
+          << BtConfirm << BtCancel;
+    order.removeAll(nullptr);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QWidget *TFrmQueryCond::WithLookup(QLineEdit *box, bool readers)

@@ -108,7 +108,8 @@ bool TFrmQuery::Start()
 
 bool TFrmQuery::AskCondition()
 {
-    TFrmQueryCond dialog(context(), m_definition, this);
+    // Before the window is shown the dialog stands over the window that opened it.
+    TFrmQueryCond dialog(context(), m_definition, isVisible() ? this : parentWidget());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The check box stays as the operator left it.
