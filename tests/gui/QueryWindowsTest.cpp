@@ -84,9 +84,9 @@ private slots:
         // Tab walks the dialog down the form.
         QStringList walked;
         test::onNextModal([&walked](QWidget *dialog) {
-            for (int i = 0; i < 5; ++i) {
-                walked << QApplication::focusWidget()->objectName();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (int i = 0; i < 5 && dialog->focusWidget(); ++i) {
+                walked << dialog->focusWidget()->objectName();
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
             }
             dialog->findChild<QPushButton *>(u"BtCancel"_s)->click();
         });

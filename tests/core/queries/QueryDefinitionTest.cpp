@@ -2,11 +2,17 @@
 #include "core/catalogue/Collection.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/framework/CellText.h"
+#include "core/framework/CsvExport.h"
 #include "core/framework/PagedResult.h"
+#include "core/framework/XlsxExport.h"
+#include "core/import/SourceFile.h"
 #include "core/queries/NumberedRows.h"
+#include "core/queries/QueryRows.h"
 #include "core/queries/RankingTable.h"
 #include "support/TestDatabase.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -279,6 +285,41 @@ TEST_P(QueryDefinitionTest, CaptionsStateTheCondition)
     EXPECT_EQ(definition(Kind::Overdue).conditionCaption(input), u"日期: 2024-04-02"_s);
     EXPECT_EQ(definition(Kind::ReaderRanking).thresholdCaption(input), u"借阅本数>=3 逾期本数>=1"_s);
     EXPECT_EQ(definition(Kind::ItemRanking).thresholdCaption(input), u"借阅次数>=3"_s);
+}
+
+// What tarvodb query writes reads back as the rows the window shows, titles first.
+TEST_P(QueryDefinitionTest, WrittenRowsReadBackAsShown)
+{
+    for (const Kind kind : {Kind::Returns, Kind::ReaderRanking}) {
+        const QueryRows rows(db(), definition(kind), march());
+        const GridData grid = rows.grid();
+        QList<QStringList> expected{{}};
+        for (const GridColumn &c : grid.columns)
+            expected.first() << c.title;
+        for (qsizetype r = 0; r < grid.rows->count(); ++r) {
+            QStringList line;
+            for (int c = 0; c < grid.columns.size(); ++c)
+                line << cellText(grid.rows->value(r, c), grid.columns.at(c).kind);
+            expected << line;
+        }
+        ASSERT_GT(expected.size(), 2);
+        ASSERT_TRUE(expected.first().contains(kind == Kind::Returns ? u"罚款金额"_s : u"名次"_s));
+
+        QTemporaryDir folder;
+        for (const QString &name : {u"rows.csv"_s, u"rows.xlsx"_s}) {
+            const QString path = folder.filePath(name);
+            QString error;
+            ASSERT_TRUE(name.endsWith(u".csv"_s) ? CsvExport::write(path, grid, &error)
+                                                 : XlsxExport::write(path, grid, &error))
+                << qPrintable(error);
+            const std::unique_ptr<SourceTable> table = SourceFile::open(path, {}, &error);
+            ASSERT_TRUE(table) << qPrintable(error);
+            QList<QStringList> read;
+            for (QStringList row; table->readRow(row);)
+                read << row;
+            EXPECT_EQ(read, expected) << qPrintable(name);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Collections, QueryDefinitionTest,
