@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -143,12 +144,12 @@ QLineEdit *TFrmQueryCond::NumberBox(const QString &name)
 
 bool TFrmQueryCond::eventFilter(QObject *watched, QEvent *event)
 {
-    // A number box left empty counts as 0.
-    if (event->type() == QEvent::FocusOut) {
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        if (box && box->text().isEmpty())
-            box->setText(u"0"_s);
-    }
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    // A number typed replaces the one shown; a number box left empty counts as 0.
+    if (box && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    if (box && event->type() == QEvent::FocusOut && box->text().isEmpty())
+        box->setText(u"0"_s);
     return TFrmBaseCond::eventFilter(watched, event);
 }
 

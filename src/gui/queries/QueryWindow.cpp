@@ -53,7 +53,7 @@ TFrmQuery::TFrmQuery(WindowContext &context, const QueryDefinition &definition, 
     if (!definition.asksFirst()) {
         DTPDate = new DateBox(Panel1);
         DTPDate->setObjectName(u"DTPDate"_s);
-        DTPDate->setMinimumWidth(110);
+        DTPDate->setFixedWidth(120);
         top->addWidget(new QLabel(u"日期:"_s, Panel1));
         top->addWidget(DTPDate);
     }
