@@ -9,6 +9,28 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+QString sqliteType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Int16:
+    case ColumnType::Int32:
+    case ColumnType::AutoNumber:
+    case ColumnType::Bool:
+        return u"INTEGER"_s;
+    case ColumnType::Double:
+    case ColumnType::Money:
+        return u"REAL"_s;
+    case ColumnType::Blob:
+        return u"BLOB"_s;
+    default:
+        return u"TEXT"_s;
+    }
+}
+
+} // namespace
+
 RankingTable::RankingTable(Database &db, const RankingStatement &ranking)
     : m_db(db)
 {
@@ -16,8 +38,11 @@ RankingTable::RankingTable(Database &db, const RankingStatement &ranking)
     m_name = u"ranking_"_s + QString::number(++made);
     const bool sqlite = db.engine() == Engine::SQLite;
     QStringList columns{sqlite ? u"RowNo integer primary key"_s : u"RowNo bigint primary key"_s};
+    // The rows come from checked tables: SQLite's copy takes the plain types (checking
+    // a million rows again costs half a second), PostgreSQL's the columns' own.
     for (const ColumnDef &c : ranking.columns)
-        columns << c.name + u' ' + db.dialect().columnDefinition(c.name, c.type, c.size);
+        columns << c.name + u' ' +
+                       (sqlite ? sqliteType(c.type) : db.dialect().columnDefinition(c.name, c.type, c.size));
     db.execDirect(u"create temp table "_s + m_name + u" ("_s + columns.join(u", "_s) + u')');
     try {
         db.exec(u"insert into "_s + m_name + u' ' + ranking.select, ranking.params);
