@@ -3,12 +3,15 @@
 #include "ImportReport.h"
 #include "ImportSource.h"
 #include "ImportValue.h"
+#include "SourceFile.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/framework/ColumnLayout.h"
 #include "core/framework/InputCodes.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -159,8 +162,12 @@ QList<FieldMapping> TableImport::mappingByHeaders(Database &db, const QString &t
     return mapping;
 }
 
-QString TableImport::checkOwnFormat(const QString &table, const QString &fileName, const QList<FieldMapping> &mapping)
+QString TableImport::checkOwnFormat(const QString &table, const QString &path, const QList<FieldMapping> &mapping)
 {
+    const QString fileName = QFileInfo(path).fileName();
+    const SourceKind kind = SourceFile::kindOf(path);
+    if (kind != SourceKind::Xlsx && kind != SourceKind::Xls)
+        return u"“%1”不是Excel工作簿：本系统格式是本系统从列表导出的Excel工作簿。"_s.arg(fileName);
     const Target *target = targetOf(table);
     for (const FieldMapping &m : mapping) {
         if (target && m.field.compare(target->key, Qt::CaseInsensitive) == 0)

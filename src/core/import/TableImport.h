@@ -78,8 +78,9 @@ public:
     static QList<FieldMapping> mappingByHeaders(Database &db, const QString &table, const QStringList &columns,
                                                 QStringList *unmatched = nullptr);
     // A workbook this program exported from a list window (本系统格式) has the list's column
-    // titles in its first row; what is wrong when the mapping by them lacks the key.
-    static QString checkOwnFormat(const QString &table, const QString &fileName, const QList<FieldMapping> &mapping);
+    // titles in its first row; what is wrong when the file is no workbook or the mapping by
+    // its titles lacks the key.
+    static QString checkOwnFormat(const QString &table, const QString &path, const QList<FieldMapping> &mapping);
 
     // `mapping` must have passed check().
     TableImport(Database &db, const QString &table, const QList<FieldMapping> &mapping, bool overwrite);
