@@ -36,9 +36,6 @@ class ImportWizardTest : public QObject
 
     std::unique_ptr<test::WindowLibrary> m_library;
 
-    QString text(const QString &sql) { return m_library->text(sql); }
-    int count(const QString &sql) { return m_library->count(sql); }
-
     // What a test does on each page of the wizard.
     struct Steps
     {
@@ -142,11 +139,12 @@ private slots:
                     },
                     {}});
 
-        QCOMPARE(text(u"select Name || '/' || Py || '/' || BookPrice || '/' || RegDate || '/' || Writer "
-                      "from BookInfo where Code = '0012'"_s),
+        QCOMPARE(m_library->text(u"select Name || '/' || Py || '/' || BookPrice || '/' || RegDate || '/' || Writer "
+                                 "from BookInfo where Code = '0012'"_s),
                  u"红楼梦/hlm/12.5/2024-05-06/曹雪芹"_s);
-        QCOMPARE(text(u"select Name || '/' || BookPrice || '/' || Writer from BookInfo where Code = 'TS002'"_s),
-                 u"西游记/0.3/1200"_s);
+        QCOMPARE(
+            m_library->text(u"select Name || '/' || BookPrice || '/' || Writer from BookInfo where Code = 'TS002'"_s),
+            u"西游记/0.3/1200"_s);
         QCOMPARE(m_library->prompt.texts().size(), 1);
         QVERIFY(m_library->prompt.texts().first().startsWith(u"新增 2 条，更新 0 条，跳过 1 条"_s));
         QCOMPARE(list.findChild<QLineEdit *>(u"EditQty"_s)->text(), u"2"_s); // the list read again
@@ -180,8 +178,8 @@ private slots:
                      {{u"Code"_s, u"BH"_s}, {u"Name"_s, u"SM"_s}, {u"BookPrice"_s, u"DJ"_s}, {u"RegDate"_s, u"RQ"_s}});
              },
              {}});
-        QCOMPARE(text(u"select group_concat(Code || '/' || Name || '/' || BookPrice || '/' || RegDate, ' ') "
-                      "from (select * from BookInfo order by Code)"_s),
+        QCOMPARE(m_library->text(u"select group_concat(Code || '/' || Name || '/' || BookPrice || '/' || RegDate, ' ') "
+                                 "from (select * from BookInfo order by Code)"_s),
                  u"D001/三国演义/25.5/2023-01-02 D002/水浒传/30.0/2023-03-15"_s);
         QVERIFY(m_library->prompt.texts().value(0).startsWith(u"新增 2 条"_s));
     }
@@ -210,9 +208,10 @@ private slots:
                         QCOMPARE(columnOf(wizard, u"BookPrice"_s)->currentText(), u"书籍价格"_s);
                     },
                     {}});
-        QCOMPARE(text(u"select group_concat(Code || '/' || Name || '/' || SortCode || '/' || BookPrice || '/' || "
-                      "coalesce(RegDate, '-'), ' ') from (select * from BookInfo order by Code)"_s),
-                 u"0012/红楼梦/I24/1234.5/2024-05-06 0013/西游记/I24/8.0/-"_s);
+        QCOMPARE(
+            m_library->text(u"select group_concat(Code || '/' || Name || '/' || SortCode || '/' || BookPrice || '/' || "
+                            "coalesce(RegDate, '-'), ' ') from (select * from BookInfo order by Code)"_s),
+            u"0012/红楼梦/I24/1234.5/2024-05-06 0013/西游记/I24/8.0/-"_s);
         QCOMPARE(m_library->prompt.texts().size(), 1);
         QVERIFY(m_library->prompt.texts().value(0).startsWith(u"新增 2 条"_s));
     }
@@ -238,7 +237,7 @@ private slots:
                                         stop->click();
                                     });
                                 }});
-        QCOMPARE(count(u"select count(*) from BookInfo"_s), 5000);
+        QCOMPARE(m_library->count(u"select count(*) from BookInfo"_s), 5000);
         QVERIFY(m_library->prompt.texts().value(0).startsWith(u"新增 5000 条"_s));
         QVERIFY(m_library->prompt.texts().value(0).endsWith(u"导入已按要求停止，停止前写入的行已保留"_s));
     }
