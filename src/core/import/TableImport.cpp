@@ -162,18 +162,24 @@ QList<FieldMapping> TableImport::mappingByHeaders(Database &db, const QString &t
     return mapping;
 }
 
-QString TableImport::checkOwnFormat(const QString &table, const QString &path, const QList<FieldMapping> &mapping)
+QString TableImport::checkOwnFormat(Database &db, const QString &table, const QString &path,
+                                    const QList<FieldMapping> &mapping)
 {
     const QString fileName = QFileInfo(path).fileName();
     const SourceKind kind = SourceFile::kindOf(path);
     if (kind != SourceKind::Xlsx && kind != SourceKind::Xls)
         return u"“%1”不是Excel工作簿：本系统格式是本系统从列表导出的Excel工作簿。"_s.arg(fileName);
-    const Target *target = targetOf(table);
+    const QString key = keyField(table);
     for (const FieldMapping &m : mapping) {
-        if (target && m.field.compare(target->key, Qt::CaseInsensitive) == 0)
+        if (m.field.compare(key, Qt::CaseInsensitive) == 0)
             return {};
     }
-    return u"“%1”不是本系统导出的格式：第一行没有%2的列标题。"_s.arg(fileName, target ? target->keyTitle : table);
+    QString title = key;
+    for (const TargetField &target : targetFields(db, table)) {
+        if (target.field == key)
+            title = target.title;
+    }
+    return u"“%1”不是本系统导出的格式：第一行没有“%2”列。"_s.arg(fileName, title);
 }
 
 TableImport::TableImport(Database &db, const QString &table, const QList<FieldMapping> &mapping, bool overwrite)

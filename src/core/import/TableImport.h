@@ -80,7 +80,8 @@ public:
     // A workbook this program exported from a list window (本系统格式) has the list's column
     // titles in its first row; what is wrong when the file is no workbook or the mapping by
     // its titles lacks the key.
-    static QString checkOwnFormat(const QString &table, const QString &path, const QList<FieldMapping> &mapping);
+    static QString checkOwnFormat(Database &db, const QString &table, const QString &path,
+                                  const QList<FieldMapping> &mapping);
 
     // `mapping` must have passed check().
     TableImport(Database &db, const QString &table, const QList<FieldMapping> &mapping, bool overwrite);

@@ -308,7 +308,7 @@ bool TFrmImportData::ReadSource()
     if (error.isEmpty() && OwnFormat()) {
         const QList<FieldMapping> mapping =
             TableImport::mappingByHeaders(m_context.db, m_table, source->columns(), &m_unmatched);
-        error = TableImport::checkOwnFormat(m_table, EditFile->text(), mapping);
+        error = TableImport::checkOwnFormat(m_context.db, m_table, EditFile->text(), mapping);
     }
     if (!error.isEmpty()) {
         // The system's text for a workbook, then what the reader found.

@@ -77,6 +77,7 @@ TEST_F(TableImportTest, ValuesByPrefixDefaultKindAndSize)
         {u"Writer"_s, QByteArray(31, 'w'), {}, {}, QString(30, u'w')},
         // A price as a sheet formatted "#,##0.00" shows it.
         {u"BookPrice"_s, "\"1,234.50\"", {}, {}, u"1234.5"_s},
+        {u"BookPrice"_s, "85%", {}, {}, u"0.85"_s},
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const Case &c = cases.at(i);
@@ -302,19 +303,19 @@ TEST_F(TableImportTest, OwnExportGoesBackByItsColumnTitles)
     const QList<FieldMapping> mapping =
         TableImport::mappingByHeaders(db(), u"BookInfo"_s, source.columns(), &unmatched);
     EXPECT_EQ(unmatched, QStringList{u"借阅状态"_s});
-    EXPECT_EQ(TableImport::checkOwnFormat(u"BookInfo"_s, path, mapping), QString());
+    EXPECT_EQ(TableImport::checkOwnFormat(db(), u"BookInfo"_s, path, mapping), QString());
     const TableImport::Result result = TableImport(db(), u"BookInfo"_s, mapping, false).run(source);
     EXPECT_TRUE(result.finished()) << TableImport::summary(result).toStdString();
     EXPECT_EQ(result.added, 2);
-    EXPECT_EQ(stored(u"select Name || '/' || BookPrice || '/' || RegDate || '/' || IsLimit from BookInfo "
-                     "where Code = '0012'"_s),
-              u"红楼梦/1234.5/2024-05-06/是"_s);
+    EXPECT_EQ(stored(u"select Name || '/' || IsLimit from BookInfo where Code = '0012'"_s), u"红楼梦/是"_s);
+    EXPECT_EQ(db().scalar(u"select BookPrice from BookInfo where Code = '0012'"_s).toDouble(), 1234.5);
+    EXPECT_EQ(db().scalar(u"select RegDate from BookInfo where Code = '0012'"_s).toDate(), QDate(2024, 5, 6));
     EXPECT_EQ(stored(u"select Name || '/' || IsLimit from BookInfo where Code = '0013'"_s), u"西游记/否"_s);
 
     // A sheet without the list's key title is not this program's export, nor is a CSV file.
-    EXPECT_EQ(TableImport::checkOwnFormat(u"BookInfo"_s, path, {{u"Name"_s, u"书名"_s, {}, {}}}),
-              u"“图书.xlsx”不是本系统导出的格式：第一行没有编号的列标题。"_s);
-    EXPECT_EQ(TableImport::checkOwnFormat(u"BookInfo"_s, files.write(u"图书.csv"_s, "书籍编号\n1\n"), mapping),
+    EXPECT_EQ(TableImport::checkOwnFormat(db(), u"BookInfo"_s, path, {{u"Name"_s, u"书名"_s, {}, {}}}),
+              u"“图书.xlsx”不是本系统导出的格式：第一行没有“书籍编号”列。"_s);
+    EXPECT_EQ(TableImport::checkOwnFormat(db(), u"BookInfo"_s, files.write(u"图书.csv"_s, "书籍编号\n1\n"), mapping),
               u"“图书.csv”不是Excel工作簿：本系统格式是本系统从列表导出的Excel工作簿。"_s);
 }
 
