@@ -1,13 +1,15 @@
-// 数据导入 at scale: a workbook of 100,000 books (12 columns) read and written into the
-// large library's catalogue. The rows are removed again after each run.
+// 数据导入 at scale: a workbook and a DBF table of 100,000 books (12 columns) read and
+// written into the large library's catalogue. The rows are removed again after each run.
 
 #include "LargeLibrary.h"
 
 #include "core/db/Database.h"
+#include "core/framework/GbkCodec.h"
 #include "core/framework/XlsxExport.h"
 #include "core/import/ImportSource.h"
 #include "core/import/SourceFile.h"
 #include "core/import/TableImport.h"
+#include "support/DbfWriter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -56,22 +58,56 @@ public:
     }
 };
 
+// The columns, named as the catalogue's fields so that they map by their names.
+const QStringList kFields{u"Code"_s,      u"Name"_s,     u"SortCode"_s, u"SortNum"_s, u"Publisher"_s, u"Writer"_s,
+                          u"BookPrice"_s, u"BookIsbn"_s, u"PubDate"_s,  u"RegDate"_s, u"BookPage"_s,  u"CodeSet"_s};
+const QList<ValueKind> kKinds{ValueKind::Text, ValueKind::Text, ValueKind::Text,  ValueKind::Text,
+                              ValueKind::Text, ValueKind::Text, ValueKind::Float, ValueKind::Text,
+                              ValueKind::Text, ValueKind::Date, ValueKind::Text,  ValueKind::Text};
+
 QString workbook(const QTemporaryDir &folder)
 {
-    static const QStringList fields{u"Code"_s,      u"Name"_s,    u"SortCode"_s,  u"SortNum"_s,
-                                    u"Publisher"_s, u"Writer"_s,  u"BookPrice"_s, u"BookIsbn"_s,
-                                    u"PubDate"_s,   u"RegDate"_s, u"BookPage"_s,  u"CodeSet"_s};
-    const QList<ValueKind> kinds{ValueKind::Text, ValueKind::Text, ValueKind::Text,  ValueKind::Text,
-                                 ValueKind::Text, ValueKind::Text, ValueKind::Float, ValueKind::Text,
-                                 ValueKind::Text, ValueKind::Date, ValueKind::Text,  ValueKind::Text};
     static const SheetOfBooks rows;
     GridData grid{{}, &rows};
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        grid.columns.append({fields.at(i), fields.at(i), 80, kinds.at(i)});
+    for (qsizetype i = 0; i < kFields.size(); ++i)
+        grid.columns.append({kFields.at(i), kFields.at(i), 80, kKinds.at(i)});
     const QString path = folder.filePath(u"books.xlsx"_s);
     QString error;
     if (!XlsxExport::write(path, grid, &error))
         qFatal("%s", qPrintable(error));
+    return path;
+}
+
+// The same rows as a dBase table in GBK, as older library programs write them.
+QString dbfTable(const QTemporaryDir &folder)
+{
+    static const SheetOfBooks rows;
+    QList<QByteArray> names;
+    QList<test::DbfField> fields;
+    for (qsizetype i = 0; i < kFields.size(); ++i) {
+        names << kFields.at(i).toUpper().toLatin1();
+        const ValueKind kind = kKinds.at(i);
+        fields.append({nullptr,
+                       kind == ValueKind::Float  ? 'N'
+                       : kind == ValueKind::Date ? 'D'
+                                                 : 'C',
+                       kind == ValueKind::Date ? 8 : 30, kind == ValueKind::Float ? 2 : 0});
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        fields[i].name = names.at(i).constData();
+    GbkCodec gbk;
+    const QString path = folder.filePath(u"books.dbf"_s);
+    const bool written = test::writeDbf(path, fields, int(rows.count()), [&](int r) {
+        QList<QByteArray> values;
+        for (int c = 0; c < kFields.size(); ++c) {
+            const QVariant value = rows.value(r, c);
+            values << (value.typeId() == QMetaType::QDate ? value.toDate().toString(u"yyyyMMdd"_s).toLatin1()
+                                                          : gbk.fromUnicode(value.toString()));
+        }
+        return values;
+    });
+    if (!written)
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
@@ -112,11 +148,10 @@ void BM_ReadWorkbookOfBooks(benchmark::State &state)
 }
 BENCHMARK(BM_ReadWorkbookOfBooks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_ImportWorkbookOfBooks(benchmark::State &state)
+// The file at `path` into the catalogue, mapped by its column names.
+void importBooks(benchmark::State &state, const QString &path)
 {
     Database &db = bench::largeLibrary();
-    QTemporaryDir folder;
-    const QString path = workbook(folder);
     const long residentBefore = maxResidentKb();
     qint64 added = 0;
     for (auto _ : state) {
@@ -138,6 +173,19 @@ void BM_ImportWorkbookOfBooks(benchmark::State &state)
     state.counters["rows_per_s"] = benchmark::Counter(double(added), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["rss_growth_mb"] = double(maxResidentKb() - residentBefore) / 1024.0;
 }
+
+void BM_ImportWorkbookOfBooks(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    importBooks(state, workbook(folder));
+}
 BENCHMARK(BM_ImportWorkbookOfBooks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportDbfOfBooks(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    importBooks(state, dbfTable(folder));
+}
+BENCHMARK(BM_ImportDbfOfBooks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

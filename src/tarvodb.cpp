@@ -20,6 +20,7 @@
 #include "core/framework/RowViews.h"
 #include "core/framework/XlsxExport.h"
 #include "core/import/ImportSource.h"
+#include "core/import/ImportTemplate.h"
 #include "core/import/SourceFile.h"
 #include "core/import/TableImport.h"
 #include "core/statistics/ClassStatistics.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -42,8 +44,8 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "       tarvodb marc-export PATH FILE [--format iso2709|marcxml] [--encoding utf-8|gbk]\n"
                       "                      [--table BookInfo|BookInfoPre] [--code-from A] [--code-to B]\n"
                       "                      [--class C]\n"
-                      "       tarvodb import PATH TABLE FILE [--map FIELD=COLUMN]... [--overwrite]\n"
-                      "                      [--sheet N] [--start-row R]\n"
+                      "       tarvodb import PATH TABLE FILE [--map FIELD=COLUMN]... [--template FILE]\n"
+                      "                      [--overwrite] [--sheet N] [--start-row R] [--encoding gbk|utf-8]\n"
                       "       tarvodb demo PATH\n"
                       "       tarvodb class-import PATH FILE\n"
                       "       tarvodb backup PATH FILE\n"
@@ -74,15 +76,19 @@ const char kUsage[] = "usage: tarvodb init PATH\n"
                       "              between A and B (catalogue only) and whose class number begins\n"
                       "              with C. The file is written whole or not at all.\n"
                       "  import PATH TABLE FILE\n"
-                      "              write the rows of FILE (.xlsx, .csv or .dbf) into TABLE, one of\n"
+                      "              write the rows of FILE (.xlsx, .xls, .csv or .dbf) into TABLE, one of\n"
                       "              BookInfo, BookInfoPre, MagzInfo or ReaderInfo, as the 数据导入 wizard\n"
                       "              does. Row R (1) of the sheet (N, from 1) holds the column names; a\n"
-                      "              DBF names its own. Without --map each field takes the column whose\n"
-                      "              name is the field's name or its title in the list window; --map\n"
-                      "              maps one field to the column of that name. Rows are matched by Code\n"
-                      "              (Name in BookInfoPre): a row already there is left alone, or with\n"
-                      "              --overwrite has its mapped fields replaced. A value of the wrong kind\n"
-                      "              stops the import at its row; the rows before it stay.\n"
+                      "              DBF names its own. Without --map or --template each field takes the\n"
+                      "              column whose name is the field's name or its title in the list\n"
+                      "              window; --template reads a mapping the wizard saved (保存模板), and\n"
+                      "              --map maps one field to the column of that name, over the template.\n"
+                      "              An unknown field or column stops before any row is written.\n"
+                      "              --encoding sets the text encoding of a CSV or DBF file. Rows are\n"
+                      "              matched by Code (Name in BookInfoPre): a row already there is left\n"
+                      "              alone, or with --overwrite has its mapped fields replaced. A value of\n"
+                      "              the wrong kind stops the import at its row; the rows before it stay.\n"
+                      "              The exit status is 0 only when the import ran to its end.\n"
                       "  demo PATH   create a new library database as init does and fill it with a demo\n"
                       "              library: 2,000 books, a year of 30 magazines, 300 readers and a year\n"
                       "              of circulation at both desks up to today, with overdue loans,\n"
@@ -181,74 +187,103 @@ int marcImport(const QStringList &args)
     return 0;
 }
 
-int tableImport(const QStringList &args)
+struct ImportOptions
 {
-    if (args.size() < 4)
-        return usage();
-    QList<std::pair<QString, QString>> maps;
+    QList<tarvo::FieldMapping> maps;
+    QString templateFile;
+    std::optional<tarvo::SourceEncoding> encoding;
     bool overwrite = false;
     int sheet = 0;
     int startRow = 1;
+};
+
+// The options after TABLE FILE; false for a usage error.
+bool importOptions(const QStringList &args, ImportOptions &o)
+{
     for (qsizetype i = 4; i < args.size(); ++i) {
         const QString &option = args.at(i);
         if (option == u"--overwrite") {
-            overwrite = true;
+            o.overwrite = true;
             continue;
         }
         if (i + 1 >= args.size())
-            return usage();
+            return false;
         const QString value = args.at(++i);
         bool ok = true;
         if (option == u"--map" && value.contains(u'='))
-            maps.append({value.section(u'=', 0, 0), value.section(u'=', 1)});
+            o.maps.append({value.section(u'=', 0, 0), value.section(u'=', 1), {}, {}});
+        else if (option == u"--template")
+            o.templateFile = value;
+        else if (option == u"--encoding" && (value == u"gbk" || value == u"utf-8"))
+            o.encoding = value == u"gbk" ? tarvo::SourceEncoding::Gbk : tarvo::SourceEncoding::Utf8;
         else if (option == u"--sheet")
-            sheet = value.toInt(&ok);
+            o.sheet = value.toInt(&ok);
         else if (option == u"--start-row")
-            startRow = value.toInt(&ok);
+            o.startRow = value.toInt(&ok);
         else
-            return usage();
-        if (!ok || (option == u"--sheet" && sheet < 1) || startRow < 1)
-            return usage();
+            return false;
+        if (!ok || (option == u"--sheet" && o.sheet < 1) || o.startRow < 1)
+            return false;
     }
+    return true;
+}
+
+// The template's rows, each replaced by a --map of the same field.
+QList<tarvo::FieldMapping> mappingOf(const ImportOptions &o, QString *error)
+{
+    QList<tarvo::FieldMapping> mapping;
+    if (!o.templateFile.isEmpty())
+        mapping = tarvo::ImportTemplate::load(o.templateFile, error);
+    for (const tarvo::FieldMapping &map : o.maps) {
+        mapping.removeIf(
+            [&map](const tarvo::FieldMapping &m) { return m.field.compare(map.field, Qt::CaseInsensitive) == 0; });
+        mapping.append(map);
+    }
+    return mapping;
+}
+
+int failed(const QString &message)
+{
+    std::fprintf(stderr, "tarvodb: %s\n", qPrintable(message));
+    return 1;
+}
+
+int tableImport(const QStringList &args)
+{
+    ImportOptions o;
+    if (args.size() < 4 || !importOptions(args, o))
+        return usage();
     const QString table = args.at(2);
     const QString file = args.at(3);
+    const tarvo::SourceKind kind = tarvo::SourceFile::kindOf(file);
+    if (o.encoding && kind != tarvo::SourceKind::Csv && kind != tarvo::SourceKind::Dbf)
+        return failed(u"--encoding只用于CSV和DBF文件：%1的编码由文件自身决定"_s.arg(file));
     QString error;
+    const QList<tarvo::FieldMapping> chosen = mappingOf(o, &error);
+    if (!error.isEmpty())
+        return failed(error);
     QString sheetName;
-    if (sheet > 0) {
+    if (o.sheet > 0) {
         const QStringList sheets = tarvo::SourceFile::sheetNames(file, &error);
-        if (sheet > sheets.size()) {
-            std::fprintf(stderr, "tarvodb: %s\n",
-                         qPrintable(error.isEmpty() ? u"%1没有第%2个工作表"_s.arg(file).arg(sheet) : error));
-            return 1;
-        }
-        sheetName = sheets.at(sheet - 1);
+        if (o.sheet > sheets.size())
+            return failed(error.isEmpty() ? u"%1没有第%2个工作表"_s.arg(file).arg(o.sheet) : error);
+        sheetName = sheets.at(o.sheet - 1);
     }
-    const std::unique_ptr<tarvo::SourceTable> source = tarvo::SourceFile::open(file, sheetName, &error);
-    if (!source) {
-        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
-        return 1;
-    }
-    tarvo::ImportSource rows(*source, startRow);
-    if (!rows.error().isEmpty()) {
-        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(rows.error()));
-        return 1;
-    }
+    const std::unique_ptr<tarvo::SourceTable> source = tarvo::SourceFile::open(file, sheetName, &error, o.encoding);
+    if (!source)
+        return failed(error);
+    tarvo::ImportSource rows(*source, o.startRow);
+    if (!rows.error().isEmpty())
+        return failed(rows.error());
     tarvo::Database db;
     db.open(targetOf(args.at(1)));
-    QList<tarvo::FieldMapping> mapping;
-    if (maps.isEmpty()) {
-        mapping = tarvo::TableImport::mappingByHeaders(db, table, rows.columns());
-    } else {
-        for (const auto &[field, column] : std::as_const(maps))
-            mapping.append({field, column, {}, {}});
-    }
-    if (const QString refusal = tarvo::TableImport::check(table, mapping, rows.columns()); !refusal.isEmpty()) {
-        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(refusal));
-        return 1;
-    }
-    const tarvo::TableImport::Result result = tarvo::TableImport(db, table, mapping, overwrite).run(rows);
+    const QList<tarvo::FieldMapping> mapping =
+        chosen.isEmpty() ? tarvo::TableImport::mappingByHeaders(db, table, rows.columns()) : chosen;
+    if (const QString refusal = tarvo::TableImport::check(table, mapping, rows.columns()); !refusal.isEmpty())
+        return failed(refusal);
     for (const QString &notice : source->notices())
         std::fprintf(stderr, "notice: %s\n", qPrintable(notice));
+    const tarvo::TableImport::Result result = tarvo::TableImport(db, table, mapping, o.overwrite).run(rows);
     std::printf("%s\n", qPrintable(tarvo::TableImport::summary(result)));
     return result.finished() ? 0 : 1;
 }

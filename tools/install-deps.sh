@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev
   libqt6sql6-sqlite libqt6sql6-psql qt6-svg-dev qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev libminizip-dev libzint-dev libyaz-dev yaz libshp-dev libsodium-dev
+  libxlsxwriter-dev libminizip-dev libzint-dev libyaz-dev yaz libshp-dev libfreexl-dev libsodium-dev
   fonts-noto-cjk postgresql sqlite3 libsqlite3-dev libicu-dev
   xvfb openbox xdotool imagemagick poppler-utils zbar-tools
   clang-14 libclang-rt-14-dev

@@ -16,10 +16,10 @@ CsvTable::CsvTable(const QString &path)
     , m_file(path)
 {}
 
-std::unique_ptr<CsvTable> CsvTable::open(const QString &path, QString *error)
+std::unique_ptr<CsvTable> CsvTable::open(const QString &path, QString *error, std::optional<SourceEncoding> encoding)
 {
     std::unique_ptr<CsvTable> table(new CsvTable(path));
-    if (!table->scan()) {
+    if (!table->scan(encoding)) {
         if (error)
             *error = table->error();
         return nullptr;
@@ -27,7 +27,7 @@ std::unique_ptr<CsvTable> CsvTable::open(const QString &path, QString *error)
     return table;
 }
 
-bool CsvTable::scan()
+bool CsvTable::scan(std::optional<SourceEncoding> encoding)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         return fail(u"无法打开文件“%1”。"_s.arg(fileNameOf(m_path)));
@@ -49,7 +49,9 @@ bool CsvTable::scan()
         return false;
     if (lastFilled == 0)
         return fail(u"文件“%1”中没有数据。"_s.arg(fileNameOf(m_path)));
-    m_text = std::make_unique<SourceText>(m_hasBom || probe.isValid() ? SourceEncoding::Utf8 : SourceEncoding::Gbk);
+    if (!encoding)
+        encoding = m_hasBom || probe.isValid() ? SourceEncoding::Utf8 : SourceEncoding::Gbk;
+    m_text = std::make_unique<SourceText>(*encoding);
     return rewind();
 }
 

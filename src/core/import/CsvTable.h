@@ -20,7 +20,9 @@ namespace tarvo {
 class CsvTable final : public SourceTable
 {
 public:
-    static std::unique_ptr<CsvTable> open(const QString &path, QString *error);
+    // `encoding`, when given, is taken instead of the one the bytes suggest.
+    static std::unique_ptr<CsvTable> open(const QString &path, QString *error,
+                                          std::optional<SourceEncoding> encoding = std::nullopt);
 
     int columnCount() const override { return m_columns; }
     qsizetype rowCount() const override { return m_rows; }
@@ -30,7 +32,7 @@ public:
 private:
     explicit CsvTable(const QString &path);
 
-    bool scan();
+    bool scan(std::optional<SourceEncoding> encoding);
     bool rewind();
     std::optional<char> nextByte();
     std::optional<char> peekByte();

@@ -1,7 +1,9 @@
 #include "DbfTable.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -34,10 +36,10 @@ DbfTable::~DbfTable()
         DBFClose(m_dbf);
 }
 
-std::unique_ptr<DbfTable> DbfTable::open(const QString &path, QString *error)
+std::unique_ptr<DbfTable> DbfTable::open(const QString &path, QString *error, std::optional<SourceEncoding> encoding)
 {
     std::unique_ptr<DbfTable> table(new DbfTable(path));
-    if (!table->load()) {
+    if (!table->load(encoding)) {
         if (error)
             *error = table->error();
         return nullptr;
@@ -66,6 +68,22 @@ bool DbfTable::checkLength()
                         .arg(records)
                         .arg(room));
     return true;
+}
+
+// shapelib puts .dbf in place of any other extension, so a table saved as .xls or
+// without an extension is opened through a link named .dbf, its .cpg beside it.
+QString DbfTable::nameForShapelib()
+{
+    const QFileInfo info(m_path);
+    if (info.suffix().compare(u"dbf"_s, Qt::CaseInsensitive) == 0)
+        return m_path;
+    m_alias = std::make_unique<QTemporaryDir>();
+    const QString alias = m_alias->filePath(u"table.dbf"_s);
+    QFile::link(info.absoluteFilePath(), alias);
+    const QString codePage = info.absoluteDir().filePath(info.completeBaseName() + u".cpg"_s);
+    if (QFileInfo::exists(codePage))
+        QFile::link(codePage, m_alias->filePath(u"table.cpg"_s));
+    return alias;
 }
 
 std::optional<SourceEncoding> DbfTable::declaredEncoding() const
@@ -107,11 +125,11 @@ SourceEncoding DbfTable::detectEncoding()
     return probe.isValid() ? SourceEncoding::Utf8 : SourceEncoding::Gbk;
 }
 
-bool DbfTable::load()
+bool DbfTable::load(std::optional<SourceEncoding> encoding)
 {
     if (!checkLength())
         return false;
-    m_dbf = DBFOpen(QFile::encodeName(m_path).constData(), "rb");
+    m_dbf = DBFOpen(QFile::encodeName(nameForShapelib()).constData(), "rb");
     if (!m_dbf || DBFGetFieldCount(m_dbf) == 0)
         return fail(u"文件“%1”不是有效的DBF文件，或已损坏。"_s.arg(fileNameOf(m_path)));
     QList<QByteArray> memoNames;
@@ -124,8 +142,9 @@ bool DbfTable::load()
         else
             m_fields << f;
     }
-    const std::optional<SourceEncoding> declared = declaredEncoding();
-    m_text = std::make_unique<SourceText>(declared ? *declared : detectEncoding());
+    if (!encoding)
+        encoding = declaredEncoding();
+    m_text = std::make_unique<SourceText>(encoding ? *encoding : detectEncoding());
     for (const int f : std::as_const(m_fields)) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         DBFGetFieldInfo(m_dbf, f, name, nullptr, nullptr);

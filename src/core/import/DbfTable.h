@@ -3,6 +3,8 @@
 #include "SourceTable.h"
 #include "SourceText.h"
 
+#include <QTemporaryDir>
+
 #include <shapefil.h>
 
 #include <memory>
@@ -18,7 +20,9 @@ namespace tarvo {
 class DbfTable final : public SourceTable
 {
 public:
-    static std::unique_ptr<DbfTable> open(const QString &path, QString *error);
+    // `encoding`, when given, is taken instead of the declared or detected one.
+    static std::unique_ptr<DbfTable> open(const QString &path, QString *error,
+                                          std::optional<SourceEncoding> encoding = std::nullopt);
     ~DbfTable() override;
 
     int columnCount() const override { return int(m_fields.size()); }
@@ -30,13 +34,16 @@ public:
 private:
     explicit DbfTable(const QString &path);
 
-    bool load();
+    bool load(std::optional<SourceEncoding> encoding);
     bool checkLength();
+    // The name shapelib is given: it reads only files named .dbf (and their .cpg).
+    QString nameForShapelib();
     std::optional<SourceEncoding> declaredEncoding() const;
     SourceEncoding detectEncoding();
     QString cellText(int record, int field);
 
     QString m_path;
+    std::unique_ptr<QTemporaryDir> m_alias;
     DBFHandle m_dbf = nullptr;
     QList<int> m_fields;
     QStringList m_names;

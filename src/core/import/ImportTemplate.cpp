@@ -17,15 +17,25 @@ QString ImportTemplate::path(const QString &programFolder, const QString &table,
     return QDir(programFolder).filePath(u"bmp/"_s + TableImport::formOf(table) + u'-' + grid);
 }
 
-QList<FieldMapping> ImportTemplate::load(const QString &path)
+QList<FieldMapping> ImportTemplate::load(const QString &path, QString *error)
 {
+    const auto failed = [&](const QString &why) {
+        if (error)
+            *error = u"模板文件 %1 %2"_s.arg(QDir::toNativeSeparators(path), why);
+        return QList<FieldMapping>();
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return failed(u"不能读取：%1"_s.arg(file.errorString()));
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray())
+        return failed(u"不是导入模板"_s);
     QList<FieldMapping> mapping;
-    const QJsonArray rows = QJsonDocument::fromJson(file.readAll()).array();
+    const QJsonArray rows = document.array();
     for (const QJsonValue &value : rows) {
         const QJsonObject row = value.toObject();
+        if (!row.contains(u"FieldName"_s))
+            return failed(u"不是导入模板"_s);
         mapping.append({row.value(u"FieldName"_s).toString(), row.value(u"SFieldName"_s).toString(),
                         row.value(u"PreValue"_s).toString(), row.value(u"DefaultValue"_s).toString()});
     }

@@ -13,8 +13,9 @@ class ImportTemplate
 {
 public:
     static QString path(const QString &programFolder, const QString &table, const QString &grid);
-    // The saved mapping; empty when there is none or the file cannot be read.
-    static QList<FieldMapping> load(const QString &path);
+    // The saved mapping; empty when there is none or the file cannot be read, with the
+    // reason in `error` when it is asked for (a missing file is one).
+    static QList<FieldMapping> load(const QString &path, QString *error = nullptr);
     // False with the reason in `error`.
     static bool save(const QString &path, const QList<FieldMapping> &mapping, QString *error);
 };

@@ -56,7 +56,14 @@ QVariant ImportValue::convert(const QString &text, ColumnType type, QString *exp
     }
     case ColumnType::Double:
     case ColumnType::Money: {
-        const double number = QLocale::c().toDouble(text, &ok);
+        // A percentage reads as the number it shows: 85% is 0.85.
+        QStringView digits(text);
+        double scale = 1;
+        while (digits.endsWith(u'%')) {
+            digits.chop(1);
+            scale /= 100;
+        }
+        const double number = QLocale::c().toDouble(digits, &ok) * scale;
         ok = ok && std::isfinite(number);
         value = number;
         *expected = u"数字"_s;

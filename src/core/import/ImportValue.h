@@ -11,7 +11,8 @@ namespace tarvo {
 // A cell's text as the value of the column it is imported into.
 namespace ImportValue {
 
-// The value for a column of `type`, from a text that is not blank; an invalid
+// The value for a column of `type`, from a text that is not blank (numbers as a
+// spreadsheet shows them: thousands separated by commas, percentages); an invalid
 // QVariant when the text is not of the column's kind, with what it should have been
 // in `expected` ("数字", "日期" ...).
 QVariant convert(const QString &text, ColumnType type, QString *expected);

@@ -2,6 +2,8 @@
 
 #include "CsvTable.h"
 #include "DbfTable.h"
+#include "WorkbookMessage.h"
+#include "XlsTable.h"
 #include "XlsxTable.h"
 
 #include <QFile>
@@ -60,10 +62,37 @@ QString unreadableMessage(const QString &path)
     const QString name = QFileInfo(path).fileName();
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"xlsx"_s || suffix == u"xls"_s)
-        return u"文件“%1”不是有效的Excel工作簿，或已损坏。"_s.arg(name);
+        return WorkbookMessage::invalid(path);
     if (suffix == u"dbf"_s)
         return u"文件“%1”不是有效的DBF文件，或已损坏。"_s.arg(name);
-    return u"文件“%1”不是可导入的文件：只能导入Excel工作簿（.xlsx）、DBF文件和CSV文本文件。"_s.arg(name);
+    return u"文件“%1”不是可导入的文件：只能导入Excel工作簿（.xlsx、.xls）、DBF文件和CSV文本文件。"_s.arg(name);
+}
+
+// The extension a file of this kind has, and how the operator knows the kind.
+std::pair<QString, QString> kindNaming(SourceKind kind)
+{
+    switch (kind) {
+    case SourceKind::Xlsx:
+        return {u"xlsx"_s, u"Excel工作簿（.xlsx）"_s};
+    case SourceKind::Xls:
+        return {u"xls"_s, u"Excel 97-2003工作簿（.xls）"_s};
+    case SourceKind::Dbf:
+        return {u"dbf"_s, u"DBF文件"_s};
+    default:
+        return {};
+    }
+}
+
+// A workbook or table under another of these extensions was misnamed, most often
+// by hand; the operator is told, since the file's other programs may refuse it.
+void noticeMisnamed(SourceTable &table, const QString &path, SourceKind kind)
+{
+    static const QStringList namedKinds = {u"xlsx"_s, u"xls"_s, u"dbf"_s};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const auto [expected, description] = kindNaming(kind);
+    if (!expected.isEmpty() && namedKinds.contains(suffix) && suffix != expected)
+        table.addNotice(
+            u"文件“%1”的扩展名与内容不符：它实为%2，已按%2读取。"_s.arg(QFileInfo(path).fileName(), description));
 }
 
 } // namespace
@@ -88,7 +117,8 @@ SourceKind SourceFile::kindOf(const QString &path)
     return SourceKind::Unknown;
 }
 
-std::unique_ptr<SourceTable> SourceFile::open(const QString &path, const QString &sheet, QString *error)
+std::unique_ptr<SourceTable> SourceFile::open(const QString &path, const QString &sheet, QString *error,
+                                              std::optional<SourceEncoding> encoding)
 {
     const QString name = QFileInfo(path).fileName();
     const auto failed = [error](const QString &message) -> std::unique_ptr<SourceTable> {
@@ -101,27 +131,40 @@ std::unique_ptr<SourceTable> SourceFile::open(const QString &path, const QString
         return failed(u"文件“%1”不存在。"_s.arg(name));
     if (info.size() == 0)
         return failed(u"文件“%1”是空的。"_s.arg(name));
-    switch (kindOf(path)) {
+    const SourceKind kind = kindOf(path);
+    std::unique_ptr<SourceTable> table;
+    switch (kind) {
     case SourceKind::Csv:
-        return CsvTable::open(path, error);
+        return CsvTable::open(path, error, encoding);
     case SourceKind::Xls:
-        return failed(u"文件“%1”是Excel 97-2003工作簿（.xls），请在Excel中另存为.xlsx工作簿后再导入。"_s.arg(name));
-    case SourceKind::EncryptedWorkbook:
-        return failed(
-            u"Excel工作簿“%1”设有打开密码（已加密），无法读取；请在Excel中取消密码并保存后再导入。"_s.arg(name));
-    case SourceKind::Dbf:
-        return DbfTable::open(path, error);
-    case SourceKind::Xlsx:
-        return XlsxTable::open(path, sheet, error);
-    case SourceKind::Unknown:
+        table = XlsTable::open(path, sheet, error);
         break;
+    case SourceKind::EncryptedWorkbook:
+        return failed(WorkbookMessage::encrypted(path));
+    case SourceKind::Dbf:
+        table = DbfTable::open(path, error, encoding);
+        break;
+    case SourceKind::Xlsx:
+        table = XlsxTable::open(path, sheet, error);
+        break;
+    case SourceKind::Unknown:
+        return failed(unreadableMessage(path));
     }
-    return failed(unreadableMessage(path));
+    if (table)
+        noticeMisnamed(*table, path, kind);
+    return table;
 }
 
 QStringList SourceFile::sheetNames(const QString &path, QString *error)
 {
-    return kindOf(path) == SourceKind::Xlsx ? XlsxTable::sheetNames(path, error) : QStringList();
+    switch (kindOf(path)) {
+    case SourceKind::Xlsx:
+        return XlsxTable::sheetNames(path, error);
+    case SourceKind::Xls:
+        return XlsTable::sheetNames(path, error);
+    default:
+        return {};
+    }
 }
 
 } // namespace tarvo

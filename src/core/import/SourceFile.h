@@ -1,11 +1,13 @@
 #pragma once
 
 #include "SourceTable.h"
+#include "SourceText.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 
@@ -29,8 +31,11 @@ public:
     static SourceKind kindOf(const QString &path);
 
     // The file as a table; for a workbook the sheet named `sheet`, or the first
-    // sheet when it is empty. Null on failure, with a message for the operator.
-    static std::unique_ptr<SourceTable> open(const QString &path, const QString &sheet, QString *error);
+    // sheet when it is empty. `encoding` forces the text encoding of a CSV or DBF
+    // file. Null on failure, with a message for the operator. A file whose name
+    // says another kind than its content is read for what it is, with a notice.
+    static std::unique_ptr<SourceTable> open(const QString &path, const QString &sheet, QString *error,
+                                             std::optional<SourceEncoding> encoding = std::nullopt);
 
     // A workbook's sheet names in their order; empty for a file that is one table,
     // and for a workbook that cannot be read (with the reason in `error`).

@@ -33,6 +33,7 @@ public:
     QString error() const { return m_error; }
     // Things the operator should know that do not stop the reading (columns left out).
     QStringList notices() const { return m_notices; }
+    void addNotice(const QString &notice) { m_notices << notice; }
 
 protected:
     SourceTable() = default;
@@ -42,7 +43,6 @@ protected:
             m_error = message;
         return false;
     }
-    void addNotice(const QString &notice) { m_notices << notice; }
     // Messages name the file as the operator chose it in the file dialog.
     static QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 

@@ -3,6 +3,7 @@
 #include "ImportReport.h"
 #include "ImportSource.h"
 #include "ImportValue.h"
+#include "SourceFile.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
@@ -10,11 +11,24 @@
 #include "core/framework/ColumnLayout.h"
 #include "core/framework/InputCodes.h"
 
+#include <QFileInfo>
+
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
 namespace {
+
+// A field that must name a row of another table, as the editor requires.
+struct Reference
+{
+    QString field;
+    QString table;
+    QString column;
+    QString title;
+};
 
 struct Target
 {
@@ -24,6 +38,7 @@ struct Target
     QString form;
     // Counters a new row starts at 0 with, as the editors leave them.
     QStringList zeroOnAdd;
+    std::optional<Reference> reference = std::nullopt;
 };
 
 const QList<Target> &targets()
@@ -32,11 +47,13 @@ const QList<Target> &targets()
         {u"BookInfo"_s, u"Code"_s, u"编号"_s, u"FrmBookData"_s, {u"Times"_s}},
         {u"BookInfoPre"_s, u"Name"_s, u"书名"_s, u"FrmBookPreData"_s, {}},
         {u"MagzInfo"_s, u"Code"_s, u"编号"_s, u"FrmMagzData"_s, {u"Times"_s}},
+        // A reader needs a reader type: its limits govern every loan.
         {u"ReaderInfo"_s,
          u"Code"_s,
          u"读者编号"_s,
          u"FrmReaderData"_s,
-         {u"Times"_s, u"BookQty"_s, u"Overdue"_s, u"Times1"_s, u"BookQty1"_s, u"Overdue1"_s}},
+         {u"Times"_s, u"BookQty"_s, u"Overdue"_s, u"Times1"_s, u"BookQty1"_s, u"Overdue1"_s},
+         Reference{u"SortCode"_s, u"ReaderType"_s, u"Code"_s, u"读者类别"_s}},
     };
     return list;
 }
@@ -126,18 +143,43 @@ QList<TableImport::TargetField> TableImport::targetFields(Database &db, const QS
     return fields;
 }
 
-QList<FieldMapping> TableImport::mappingByHeaders(Database &db, const QString &table, const QStringList &columns)
+QList<FieldMapping> TableImport::mappingByHeaders(Database &db, const QString &table, const QStringList &columns,
+                                                  QStringList *unmatched)
 {
     QList<FieldMapping> mapping;
+    QStringList left = columns;
     for (const TargetField &target : targetFields(db, table)) {
         for (const QString &column : columns) {
             if (column.compare(target.field, Qt::CaseInsensitive) == 0 || column == target.title) {
                 mapping.append({target.field, column, {}, {}});
+                left.removeOne(column);
                 break;
             }
         }
     }
+    if (unmatched)
+        *unmatched = left;
     return mapping;
+}
+
+QString TableImport::checkOwnFormat(Database &db, const QString &table, const QString &path,
+                                    const QList<FieldMapping> &mapping)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const SourceKind kind = SourceFile::kindOf(path);
+    if (kind != SourceKind::Xlsx && kind != SourceKind::Xls)
+        return u"“%1”不是Excel工作簿：本系统格式是本系统从列表导出的Excel工作簿。"_s.arg(fileName);
+    const QString key = keyField(table);
+    for (const FieldMapping &m : mapping) {
+        if (m.field.compare(key, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    QString title = key;
+    for (const TargetField &target : targetFields(db, table)) {
+        if (target.field == key)
+            title = target.title;
+    }
+    return u"“%1”不是本系统导出的格式：第一行没有“%2”列。"_s.arg(fileName, title);
 }
 
 TableImport::TableImport(Database &db, const QString &table, const QList<FieldMapping> &mapping, bool overwrite)
@@ -261,6 +303,10 @@ void TableImport::writeRow(const Row &row, qint64 &added, qint64 &changed, QList
     QStringList fields;
     QVariantList values;
     if (found.isNull()) {
+        if (const QString refused = refusedReference(row, true); !refused.isEmpty()) {
+            skipped.append({row.number, refused});
+            return;
+        }
         for (auto it = row.values.cbegin(); it != row.values.cend(); ++it) {
             fields << it.key();
             values << it.value();
@@ -288,9 +334,27 @@ void TableImport::writeRow(const Row &row, qint64 &added, qint64 &changed, QList
         skipped.append({row.number, u"“%1”已存在，未覆盖"_s.arg(key)});
         return;
     }
+    if (const QString refused = refusedReference(row, false); !refused.isEmpty()) {
+        skipped.append({row.number, refused});
+        return;
+    }
     values << found;
     m_db.exec(u"update %1 set %2 where %3 = ?"_s.arg(m_def->name, fields.join(u", "_s), locator), values);
     ++changed;
+}
+
+QString TableImport::refusedReference(const Row &row, bool adding)
+{
+    const std::optional<Reference> &reference = targetOf(m_def->name)->reference;
+    if (!reference)
+        return {};
+    const QString code = row.values.value(reference->field).toString();
+    if (code.isEmpty())
+        return adding ? u"%1为空"_s.arg(reference->title) : QString();
+    const QString sql = u"select count(*) from %1 where %2 = ?"_s.arg(reference->table, reference->column);
+    if (m_db.scalar(sql, {code}).toInt() > 0)
+        return {};
+    return u"%1“%2”不存在"_s.arg(reference->title, code);
 }
 
 QString TableImport::summary(const Result &result)
@@ -303,7 +367,7 @@ QString TableImport::summary(const Result &result)
     appendListed(text, u"跳过 %1 条："_s.arg(result.skipped.size()), skipped);
     appendListed(text, u"截断 %1 处："_s.arg(result.cut.size()), result.cut);
     if (result.cancelled)
-        text += u"\n导入已中止"_s;
+        text += u"\n导入已按要求停止，停止前写入的行已保留"_s;
     if (!result.error.isEmpty())
         text += u'\n' + result.error;
     return text;

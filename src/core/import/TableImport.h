@@ -26,7 +26,8 @@ struct FieldMapping
 // BookInfo, BookInfoPre, MagzInfo or ReaderInfo. Each row is matched by the table's
 // key (Code; Name in BookInfoPre): a new key adds a row; an existing one is left
 // alone, or with `overwrite` has its mapped fields (not the key) replaced. Blank
-// values are never written. Rows are written in transactions of kBatchSize; a value
+// values are never written. A reader whose type is blank or not a reader type is
+// skipped, with the reason in the result. Rows are written in transactions of kBatchSize; a value
 // of the wrong kind stops the import at its row, with the rows before it written.
 class TableImport
 {
@@ -72,8 +73,15 @@ public:
     // source column, a field mapped twice, a key without a source column. Empty when
     // it can be run.
     static QString check(const QString &table, const QList<FieldMapping> &mapping, const QStringList &columns);
-    // The fields whose name, or title in the list window, is the header of a source column.
-    static QList<FieldMapping> mappingByHeaders(Database &db, const QString &table, const QStringList &columns);
+    // The fields whose name, or title in the list window, is the header of a source column;
+    // `unmatched` gets the columns that name no field.
+    static QList<FieldMapping> mappingByHeaders(Database &db, const QString &table, const QStringList &columns,
+                                                QStringList *unmatched = nullptr);
+    // A workbook this program exported from a list window (本系统格式) has the list's column
+    // titles in its first row; what is wrong when the file is no workbook or the mapping by
+    // its titles lacks the key.
+    static QString checkOwnFormat(Database &db, const QString &table, const QString &path,
+                                  const QList<FieldMapping> &mapping);
 
     // `mapping` must have passed check().
     TableImport(Database &db, const QString &table, const QList<FieldMapping> &mapping, bool overwrite);
@@ -94,6 +102,9 @@ private:
     // One batch in one transaction; the counts are added once it is committed.
     void write(const QList<Row> &rows, Result &result);
     void writeRow(const Row &row, qint64 &added, qint64 &changed, QList<Skipped> &skipped);
+    // Why a row cannot be written because a field names no row of its table (a reader's
+    // type); a new row needs the field, an existing one keeps its own when it is blank.
+    QString refusedReference(const Row &row, bool adding);
 
     Database &m_db;
     const TableDef *m_def;

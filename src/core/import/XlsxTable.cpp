@@ -1,6 +1,6 @@
 #include "XlsxTable.h"
 
-#include <QFileInfo>
+#include "WorkbookMessage.h"
 
 namespace tarvo {
 
@@ -46,16 +46,21 @@ std::unique_ptr<XlsxTable> XlsxTable::open(const QString &path, const QString &s
 
 bool XlsxTable::start(const QString &sheet)
 {
-    const QString fileName = fileNameOf(m_workbook->path());
     const QString part = m_workbook->sheetPart(sheet);
     m_sheetName = sheet.isEmpty() ? m_workbook->sheetNames().value(0) : sheet;
     if (part.isEmpty() && !m_workbook->sheetNames().contains(m_sheetName))
-        return fail(u"Excel工作簿“%1”中没有名为“%2”的工作表。"_s.arg(fileName, sheet));
+        return fail(WorkbookMessage::noSuchSheet(m_workbook->path(), sheet));
     m_sheet = std::make_unique<XlsxPart>(m_workbook->archive(), part);
-    // The declared size comes before the rows: the estimate of the row count.
-    for (QString name; !(name = m_sheet->findStart({u"dimension"_s, u"sheetData"_s})).isEmpty();) {
+    // The declared size and the columns' styles come before the rows; the size is
+    // the estimate of the row count.
+    for (QString name; !(name = m_sheet->findStart({u"dimension"_s, u"col"_s, u"sheetData"_s})).isEmpty();) {
         if (name == u"sheetData"_s)
             break;
+        if (name == u"col"_s) {
+            m_columnStyles.append({m_sheet->attribute(u"min"_s).toInt(), m_sheet->attribute(u"max"_s).toInt(),
+                                   m_sheet->attribute(u"style"_s).toLongLong()});
+            continue;
+        }
         const QString reference = m_sheet->attribute(u"ref"_s).toString();
         const auto [columns, rows] = cellPosition(reference.section(u':', -1));
         m_columns = columns;
@@ -65,7 +70,7 @@ bool XlsxTable::start(const QString &sheet)
     if (!error().isEmpty())
         return false;
     if (!m_pending)
-        return fail(u"Excel工作簿“%1”的工作表“%2”是空的，没有可导入的数据。"_s.arg(fileName, m_sheetName));
+        return fail(WorkbookMessage::emptySheet(m_workbook->path(), m_sheetName));
     m_columns = qMax(m_columns, int(m_pending->cells.size()));
     m_rows = qMax(m_rows, m_pending->number);
     return true;
@@ -78,11 +83,14 @@ std::optional<XlsxTable::SheetRow> XlsxTable::nextFilledRow()
         const qsizetype declared = m_sheet->attribute(u"r"_s).toLongLong();
         row.number = declared > 0 ? declared : m_lastNumber + 1;
         m_lastNumber = row.number;
+        const QStringView customFormat = m_sheet->attribute(u"customFormat"_s);
+        const qsizetype rowStyle =
+            customFormat == u"1"_s || customFormat == u"true"_s ? m_sheet->attribute(u"s"_s).toLongLong() : -1;
         int column = 0;
         while (m_sheet->nextStart(u"c"_s)) {
             const int declaredColumn = cellPosition(m_sheet->attribute(u"r"_s)).first;
             column = declaredColumn > 0 ? declaredColumn : column + 1;
-            const QString text = readCell();
+            const QString text = readCell(rowStyle >= 0 ? rowStyle : columnStyle(column));
             if (!error().isEmpty())
                 return std::nullopt;
             if (text.isEmpty())
@@ -104,10 +112,20 @@ std::optional<XlsxTable::SheetRow> XlsxTable::nextFilledRow()
 
 // The cell just started, as its text: shared and inline strings, numbers by their
 // format, booleans, a formula's last value.
-QString XlsxTable::readCell()
+qsizetype XlsxTable::columnStyle(int column) const
+{
+    for (const ColumnStyle &c : m_columnStyles) {
+        if (column >= c.first && column <= c.last)
+            return c.style;
+    }
+    return 0;
+}
+
+QString XlsxTable::readCell(qsizetype inherited)
 {
     const QString type = m_sheet->attribute(u"t"_s).toString();
-    const qsizetype style = m_sheet->attribute(u"s"_s).toLongLong();
+    const qsizetype style =
+        m_sheet->xml().attributes().hasAttribute(u"s"_s) ? m_sheet->attribute(u"s"_s).toLongLong() : inherited;
     QString value;
     bool hasValue = false;
     QString inlineText;
@@ -139,7 +157,7 @@ QString XlsxTable::readCell()
         return value;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? XlsxNumber::text(number, m_workbook->numberKind(style), m_workbook->isDate1904()) : value;
+    return ok ? XlsxNumber::text(number, m_workbook->numberFormat(style), m_workbook->isDate1904()) : value;
 }
 
 bool XlsxTable::readRow(QStringList &row)

@@ -1,5 +1,6 @@
 #include "XlsxWorkbook.h"
 
+#include "WorkbookMessage.h"
 #include "XlsxPart.h"
 
 #include <QFileInfo>
@@ -35,15 +36,9 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString &path, QString *e
     return workbook;
 }
 
-QString XlsxWorkbook::encryptedMessage(const QString &path)
-{
-    return u"Excel工作簿“%1”设有打开密码（已加密），无法读取；请在Excel中取消密码并保存后再导入。"_s.arg(
-        QFileInfo(path).fileName());
-}
-
 QString XlsxWorkbook::damagedMessage(const QString &part) const
 {
-    return u"Excel工作簿“%1”已损坏，无法读取（%2）。"_s.arg(QFileInfo(m_path).fileName(), part);
+    return WorkbookMessage::damaged(m_path, part);
 }
 
 bool XlsxWorkbook::load(QString *error)
@@ -54,7 +49,7 @@ bool XlsxWorkbook::load(QString *error)
         return false;
     };
     if (!m_archive.isOpen())
-        return failed(u"文件“%1”不是有效的Excel工作簿，或已损坏。"_s.arg(QFileInfo(m_path).fileName()));
+        return failed(WorkbookMessage::invalid(m_path));
     if (!m_archive.contains(kWorkbookPart))
         return failed(u"文件“%1”是一个zip压缩文件，不是Excel工作簿（.xlsx）。"_s.arg(QFileInfo(m_path).fileName()));
     const QHash<QString, QString> relationships = readRelationships();
@@ -62,10 +57,10 @@ bool XlsxWorkbook::load(QString *error)
                       readSharedStrings(relationships.value(u"sharedStrings"_s, u"xl/sharedStrings.xml"_s)) &&
                       readStyles(relationships.value(u"styles"_s, u"xl/styles.xml"_s));
     if (!read)
-        return failed(m_archive.fault() == ZipArchive::Fault::Encrypted ? encryptedMessage(m_path)
+        return failed(m_archive.fault() == ZipArchive::Fault::Encrypted ? WorkbookMessage::encrypted(m_path)
                                                                         : damagedMessage(m_failedPart));
     if (m_sheets.isEmpty())
-        return failed(u"Excel工作簿“%1”中没有工作表。"_s.arg(QFileInfo(m_path).fileName()));
+        return failed(WorkbookMessage::noSheets(m_path));
     // Sheets are named by relationship id until now.
     for (auto &[name, part] : m_sheets)
         part = relationships.value(part);
@@ -130,16 +125,16 @@ bool XlsxWorkbook::readStyles(const QString &partName)
     if (!m_archive.contains(partName))
         return true;
     XlsxPart part(m_archive, partName);
-    QHash<int, XlsxNumber::Kind> customFormats;
+    QHash<int, XlsxNumber::Format> customFormats;
     for (QString name; !(name = part.findStart({u"numFmt"_s, u"cellXfs"_s})).isEmpty();) {
         if (name == u"numFmt"_s) {
             customFormats.insert(part.attribute(u"numFmtId"_s).toInt(),
-                                 XlsxNumber::kindOfCode(part.attribute(u"formatCode"_s).toString()));
+                                 XlsxNumber::ofCode(part.attribute(u"formatCode"_s).toString()));
             continue;
         }
         while (part.nextStart(u"xf"_s)) {
             const int id = part.attribute(u"numFmtId"_s).toInt();
-            m_styles << customFormats.value(id, XlsxNumber::kindOfBuiltIn(id));
+            m_styles << customFormats.value(id, XlsxNumber::builtIn(id));
             part.elementText();
         }
         break;

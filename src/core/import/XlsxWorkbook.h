@@ -12,7 +12,7 @@
 namespace tarvo {
 
 // An .xlsx workbook's directory: its sheets in order, the shared strings the
-// sheets point into, and which cell formats show numbers as dates or times.
+// sheets point into, and how each cell format shows numbers.
 class XlsxWorkbook
 {
 public:
@@ -27,10 +27,9 @@ public:
     const QString &path() const { return m_path; }
     // Null when the index is out of range: the cell is then not a valid reference.
     const QString *sharedString(qsizetype index) const;
-    XlsxNumber::Kind numberKind(qsizetype style) const { return m_styles.value(style, XlsxNumber::Kind::Number); }
+    XlsxNumber::Format numberFormat(qsizetype style) const { return m_styles.value(style); }
     bool isDate1904() const { return m_date1904; }
 
-    static QString encryptedMessage(const QString &path);
     QString damagedMessage(const QString &part) const;
 
 private:
@@ -46,7 +45,7 @@ private:
     ZipArchive m_archive;
     QList<std::pair<QString, QString>> m_sheets;
     QStringList m_sharedStrings;
-    QList<XlsxNumber::Kind> m_styles;
+    QList<XlsxNumber::Format> m_styles;
     bool m_date1904 = false;
     QString m_failedPart;
 };

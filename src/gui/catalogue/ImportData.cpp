@@ -7,8 +7,10 @@
 #include "core/import/SourceFile.h"
 #include "core/import/TableImport.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -73,6 +76,9 @@ TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, con
     , m_templatePath(ImportTemplate::path(programFolder(), table, grid))
     , Pages(new QStackedWidget(Body))
     , EditFile(new QLineEdit(Body))
+    , RbExcel(new QRadioButton(u"Excel"_s, Body))
+    , RbDbf(new QRadioButton(u"DBF"_s, Body))
+    , RbOwn(new QRadioButton(u"本系统格式"_s, Body))
     , LblKind(new QLabel(Body))
     , CbSheet(new QComboBox(Body))
     , EditStartRow(numberEdit(Body, u"EditStartRow"_s, 1))
@@ -117,6 +123,25 @@ TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, con
     file->addWidget(browse);
     auto *form = new QFormLayout(typePage);
     form->addRow(u"选择源文件:"_s, file);
+    auto *types = new QHBoxLayout;
+    auto *typeGroup = new QButtonGroup(typePage);
+    RbExcel->setObjectName(u"RbExcel"_s);
+    RbDbf->setObjectName(u"RbDbf"_s);
+    RbOwn->setObjectName(u"RbOwn"_s);
+    RbExcel->setChecked(true);
+    for (QRadioButton *type : {RbExcel, RbDbf, RbOwn}) {
+        typeGroup->addButton(type);
+        types->addWidget(type);
+    }
+    // Kinds the system names but does not read.
+    for (const QString &name : {u"Word"_s, u"HTML"_s, u"Txt"_s}) {
+        auto *type = new QRadioButton(name, typePage);
+        type->setEnabled(false);
+        typeGroup->addButton(type);
+        types->addWidget(type);
+    }
+    types->addStretch(1);
+    form->addRow(u"源文件类型:"_s, types);
     form->addRow(u"文件类型:"_s, LblKind);
     form->addRow(u"工作表:"_s, CbSheet);
     form->addRow(u"开始行："_s, EditStartRow);
@@ -158,6 +183,7 @@ TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, con
     layout->addLayout(buttons);
 
     connect(browse, &QPushButton::clicked, this, &TFrmImportData::BtBrowseClick);
+    connect(RbOwn, &QRadioButton::toggled, this, &TFrmImportData::SourceTypeChanged);
     connect(EditFile, &QLineEdit::editingFinished, this, &TFrmImportData::FileChosen);
     connect(CbSheet, &QComboBox::activated, this, &TFrmImportData::FileChosen);
     connect(BtNext, &QPushButton::clicked, this, &TFrmImportData::BtNextClick);
@@ -168,10 +194,24 @@ TFrmImportData::TFrmImportData(WindowContext &context, const QString &table, con
     ShowPage(0);
 }
 
+bool TFrmImportData::OwnFormat() const
+{
+    return RbOwn->isChecked();
+}
+
+void TFrmImportData::SourceTypeChanged()
+{
+    for (QLineEdit *edit : {EditStartRow, EditStartCol, EditRows, EditCols})
+        edit->setEnabled(!OwnFormat());
+}
+
 void TFrmImportData::BtBrowseClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, u"选择源文件"_s, EditFile->text(),
-                                                      u"数据文件 (*.xlsx *.csv *.dbf);;所有文件 (*)"_s);
+    const QString filter = RbDbf->isChecked() ? u"DBF文件 (*.dbf)"_s
+                           : OwnFormat()      ? u"本系统导出的Excel工作簿 (*.xlsx *.xls)"_s
+                                              : u"Excel工作簿或CSV文件 (*.xlsx *.xls *.csv)"_s;
+    const QString path =
+        QFileDialog::getOpenFileName(this, u"选择源文件"_s, EditFile->text(), filter + u";;所有文件 (*)"_s);
     if (path.isEmpty())
         return;
     EditFile->setText(path);
@@ -181,7 +221,13 @@ void TFrmImportData::BtBrowseClick()
 void TFrmImportData::FileChosen()
 {
     const QString path = EditFile->text();
-    LblKind->setText(kindName(SourceFile::kindOf(path)));
+    const SourceKind kind = SourceFile::kindOf(path);
+    LblKind->setText(kindName(kind));
+    // The file's content tells its type; 本系统格式 stays chosen for a workbook.
+    if (kind == SourceKind::Dbf)
+        RbDbf->setChecked(true);
+    else if (kind != SourceKind::Unknown && !(OwnFormat() && kind != SourceKind::Csv))
+        RbExcel->setChecked(true);
     QString error;
     const QStringList sheets = SourceFile::sheetNames(path, &error);
     QStringList listed;
@@ -238,6 +284,8 @@ std::unique_ptr<SourceTable> TFrmImportData::OpenFile(QString *error) const
 
 std::unique_ptr<ImportSource> TFrmImportData::SourceOf(SourceTable &table) const
 {
+    if (OwnFormat())
+        return std::make_unique<ImportSource>(table);
     return std::make_unique<ImportSource>(table, numberIn(EditStartRow), numberIn(EditRows), numberIn(EditStartCol),
                                           numberIn(EditCols));
 }
@@ -257,6 +305,11 @@ bool TFrmImportData::ReadSource()
         rows << values;
     if (error.isEmpty())
         error = source->error();
+    if (error.isEmpty() && OwnFormat()) {
+        const QList<FieldMapping> mapping =
+            TableImport::mappingByHeaders(m_context.db, m_table, source->columns(), &m_unmatched);
+        error = TableImport::checkOwnFormat(m_context.db, m_table, EditFile->text(), mapping);
+    }
     if (!error.isEmpty()) {
         // The system's text for a workbook, then what the reader found.
         const bool workbook = kindName(SourceFile::kindOf(EditFile->text())) == u"Excel"_s;
@@ -274,12 +327,18 @@ bool TFrmImportData::ReadSource()
     }
     for (int c = 0; c < m_columns.size(); ++c)
         PreGrid->setColumnWidth(c, 130);
+    QStringList notices = table->notices();
+    if (OwnFormat() && !m_unmatched.isEmpty())
+        notices << u"以下列不是可导入的字段，不导入：%1"_s.arg(m_unmatched.join(u'、'));
+    if (!notices.isEmpty())
+        m_context.prompt.info(notices.join(u'\n'));
     return true;
 }
 
 void TFrmImportData::FillMapping()
 {
-    QList<FieldMapping> chosen = ImportTemplate::load(m_templatePath);
+    // A workbook of this program's maps by its titles, whatever the template says.
+    QList<FieldMapping> chosen = OwnFormat() ? QList<FieldMapping>() : ImportTemplate::load(m_templatePath);
     if (chosen.isEmpty())
         chosen = TableImport::mappingByHeaders(m_context.db, m_table, m_columns);
     const QList<TableImport::TargetField> targets = TableImport::targetFields(m_context.db, m_table);
@@ -353,17 +412,37 @@ void TFrmImportData::RunImport()
         return;
     }
     const std::unique_ptr<ImportSource> source = SourceOf(*table);
-    ProgressBar1->setRange(0, numberIn(EditRows));
+    ProgressBar1->setRange(0, OwnFormat() ? int(qMax<qsizetype>(table->rowCount() - 1, 1)) : numberIn(EditRows));
     TableImport import(m_context.db, m_table, mapping, CbOverwrite->isChecked());
+    m_running = true;
+    m_stop = false;
+    Pages->setEnabled(false);
+    BtPrior->setEnabled(false);
+    BtNext->setEnabled(false);
+    BtCancel->setText(u"停止"_s);
+    // Between batches, with no transaction open, the operator's 停止 is heard.
     const TableImport::Result result = import.run(*source, [this](qint64 rows) {
         ProgressBar1->setValue(int(qMin<qint64>(rows, ProgressBar1->maximum())));
-        return true;
+        QCoreApplication::processEvents();
+        return !m_stop;
     });
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    m_running = false;
+    if (!result.cancelled)
+        ProgressBar1->setValue(ProgressBar1->maximum());
     Imported = true;
     // Told once the last batch is committed, never while one is open.
     m_context.prompt.info(TableImport::summary(result));
     accept();
+}
+
+void TFrmImportData::reject()
+{
+    if (m_running) {
+        m_stop = true;
+        BtCancel->setEnabled(false);
+        return;
+    }
+    TFrmDlgBase::reject();
 }
 
 } // namespace tarvo::gui

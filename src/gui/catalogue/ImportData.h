@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 
@@ -23,7 +24,8 @@ namespace tarvo::gui {
 
 // 数据导入: rows of a workbook, CSV or DBF file into the table of the list window that
 // opened it, in three pages: the source, a preview of its rows, and the mapping of
-// source columns onto the table's fields. The import itself is the core's.
+// source columns onto the table's fields. The import itself is the core's; while it
+// runs, 停止 ends it after the batch being written.
 class TFrmImportData : public TFrmDlgBase
 {
     Q_OBJECT
@@ -34,8 +36,16 @@ public:
     // Whether an import ran, so the caller reads its list again.
     bool Imported = false;
 
+protected:
+    // While the import runs, closing the wizard asks it to stop.
+    void reject() override;
+
 private:
     void BtBrowseClick();
+    // 本系统格式 reads a whole workbook of this program's from its first row: the
+    // row and column settings do not apply.
+    void SourceTypeChanged();
+    bool OwnFormat() const;
     // Kind, sheets and size of the chosen file; the estimates start at its real size.
     void FileChosen();
     void BtNextClick();
@@ -56,9 +66,15 @@ private:
     QString m_table;
     QString m_templatePath;
     QStringList m_columns;
+    QStringList m_unmatched; // 本系统格式: columns that name no field
+    bool m_running = false;
+    bool m_stop = false;
 
     QStackedWidget *Pages;
     QLineEdit *EditFile;
+    QRadioButton *RbExcel;
+    QRadioButton *RbDbf;
+    QRadioButton *RbOwn;
     QLabel *LblKind;
     QComboBox *CbSheet;
     QLineEdit *EditStartRow;

@@ -114,3 +114,32 @@ TEST(CsvTable, BadTextIsRefusedNamingTheFile)
     EXPECT_FALSE(SourceFile::open(files.path(u"missing.csv"_s), QString(), &error));
     EXPECT_EQ(error, u"文件“missing.csv”不存在。"_s);
 }
+
+// GBK text can be valid UTF-8 too (锟斤拷 in GBK is two replacement characters in
+// UTF-8): the operator can say which it is. A DBF's declared code page gives way to the forced one too.
+TEST(SourceEncoding, ForcedEncodingWinsOverTheGuess)
+{
+    ImportFiles files;
+    const QString csv = files.write(u"ambiguous.csv"_s, QByteArrayLiteral("\xEF\xBF\xBD\xEF\xBF\xBD\n"));
+    const QString dbf = ImportFiles::fixture(u"cp936.dbf"_s);
+    const struct
+    {
+        QString path;
+        std::optional<tarvo::SourceEncoding> encoding;
+        QString first;
+    } cases[] = {
+        {csv, std::nullopt, u"\uFFFD\uFFFD"_s},
+        {csv, tarvo::SourceEncoding::Gbk, u"锟斤拷"_s},
+        {csv, tarvo::SourceEncoding::Utf8, u"\uFFFD\uFFFD"_s},
+        {dbf, std::nullopt, u"测试中文"_s},
+        {dbf, tarvo::SourceEncoding::Utf8, QString::fromUtf8(kGbkText)},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        const auto table = SourceFile::open(c.path, QString(), &error, c.encoding);
+        ASSERT_TRUE(table) << error.toStdString();
+        QStringList row;
+        ASSERT_TRUE(table->readRow(row));
+        EXPECT_EQ(row.value(0), c.first) << c.path.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "ImportFiles.h"
 #include "core/framework/XlsxExport.h"
 #include "core/import/SourceFile.h"
+#include "core/import/XlsxNumber.h"
 #include "support/ListRows.h"
 #include "support/Printers.h"
 
@@ -127,8 +128,8 @@ TEST(XlsxTable, CellsReadAsTheSpreadsheetShowsThem)
               (QList<QStringList>{{u"书名"_s, u""_s, u"内联"_s},
                                   {},
                                   {u"红楼梦 "_s, u"9787111111111"_s, u"1"_s, u"0.3"_s, u"TRUE"_s, u"公式"_s},
-                                  {u"2024-01-31"_s, u"2024-01-31"_s, u"2024-01-31 12:00:00"_s, u"18:00:00"_s, u"12.5"_s,
-                                   u"1900-02-28"_s}}))
+                                  {u"2024-01-31"_s, u"2024-01-31"_s, u"2024-01-31 12:00:00"_s, u"18:00:00"_s,
+                                   u"12.50"_s, u"1900-02-28"_s}}))
         << error.toStdString();
 
     // The 1904 date system moves every date by 1,462 days.
@@ -153,6 +154,60 @@ TEST(XlsxTable, SheetsAreChosenByName)
     EXPECT_EQ(error, u"Excel工作簿“two.xlsx”的工作表“空表”是空的，没有可导入的数据。"_s);
     EXPECT_EQ(readSheet(path, u"期刊"_s, &error), QList<QStringList>());
     EXPECT_EQ(error, u"Excel工作簿“two.xlsx”中没有名为“期刊”的工作表。"_s);
+}
+
+// Numbers show as their cell's format shows them, so a price reads as the operator sees it.
+TEST(XlsxNumber, NumbersShownByTheirFormat)
+{
+    const struct
+    {
+        QString code;
+        double value;
+        QString expected;
+    } cases[] = {
+        {u"General"_s, 0.1 + 0.2, u"0.3"_s},
+        {u"General"_s, 9787111111111.0, u"9787111111111"_s},
+        {u"@"_s, 12.5, u"12.5"_s},
+        {u"0.00"_s, 12.5, u"12.50"_s},
+        {u"0.00"_s, 12.345, u"12.35"_s},
+        {u"0.00"_s, 0.1 + 0.2, u"0.30"_s},
+        {u"0.00"_s, 99.999, u"100.00"_s},
+        {u"0.00"_s, -0.001, u"0.00"_s},
+        {u"0"_s, 2.5, u"3"_s},
+        {u"#,##0.00"_s, 1234567.891, u"1,234,567.89"_s},
+        {u"#,##0.00_ "_s, -1234.5, u"-1,234.50"_s},
+        {u"#,##0.00;[Red]#,##0.00"_s, -1234.5, u"-1,234.50"_s},
+        {u"\"¥\"#,##0.00"_s, 8.0, u"8.00"_s},
+        {u"0%"_s, 0.85, u"85%"_s},
+        {u"0.0%"_s, 0.0125, u"1.3%"_s},
+        {u"000000"_s, 12.0, u"000012"_s},
+        {u"0.0#"_s, 3.1, u"3.1"_s},
+        {u"0.0#"_s, 3.146, u"3.15"_s},
+        {u"#.00"_s, 0.5, u"0.50"_s},
+        {u"0.00E+00"_s, 12345.0, u"12345"_s},
+        {u"0.00"_s, 1e20, u"100000000000000000000.00"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(XlsxNumber::text(c.value, XlsxNumber::ofCode(c.code), false), c.expected) << c.code.toStdString();
+    // Built-in formats by number: 2 is 0.00, 4 #,##0.00, 10 0.00%, 49 text.
+    const std::pair<int, QString> builtIn[] = {
+        {2, u"1234.50"_s}, {4, u"1,234.50"_s}, {10, u"123450.00%"_s}, {49, u"1234.5"_s}, {14, u"1903-05-18"_s}};
+    for (const auto &[id, expected] : builtIn)
+        EXPECT_EQ(XlsxNumber::text(1234.5, XlsxNumber::builtIn(id), false), expected) << id;
+}
+
+// books.xlsx was written by Gnumeric from the same sheet as books.xls.
+TEST(XlsxTable, ReadsTheNumberFormatsOfARealWorkbook)
+{
+    QString error;
+    EXPECT_EQ(
+        readSheet(ImportFiles::fixture(u"books.xlsx"_s), QString(), &error),
+        (QList<QStringList>{
+            {u"编号"_s, u"书名"_s, u"定价"_s, u"登记日期"_s, u"作者"_s, u"折扣"_s, u"金额"_s, u"序号"_s},
+            {u"0012"_s, u"红楼梦"_s, u"12.50"_s, u"2024-05-06"_s, u"曹雪芹"_s, u"85%"_s, u"1,234.50"_s, u"000012"_s},
+            {},
+            {u"TS002"_s, u"西游记"_s, u"0.30"_s, u""_s, u"1200"_s, u""_s, u"-1,234.57"_s, u"000007"_s}}))
+        << error.toStdString();
 }
 
 // What this program exports, it reads back as the operator saw it in the grid.
@@ -209,7 +264,7 @@ TEST(XlsxTable, BadWorkbooksAreRefusedNamingTheFile)
         {whole.left(whole.size() / 2), u"文件“b.xlsx”不是有效的Excel工作簿，或已损坏。"_s},
         {corrupted, u"Excel工作簿“b.xlsx”已损坏，无法读取（工作表“Sheet1”）。"_s},
         {wrongChecksum, u"Excel工作簿“b.xlsx”已损坏，无法读取（工作表“Sheet1”）。"_s},
-        {compoundFile, u"文件“b.xlsx”是Excel 97-2003工作簿（.xls），请在Excel中另存为.xlsx工作簿后再导入。"_s},
+        {compoundFile, u"Excel工作簿“b.xlsx”已损坏，无法读取（FreeXL错误代码-11）。"_s},
         {encrypted, u"Excel工作簿“b.xlsx”设有打开密码（已加密），无法读取；请在Excel中取消密码并保存后再导入。"_s},
     };
     for (const auto &c : cases) {
