@@ -183,7 +183,8 @@ private slots:
 
     void aCommandWithoutItsWindowStaysDisabled()
     {
-        startMain(mainCommands());
+        // Every command of the program has its window now; one is taken away.
+        startMain(commands({{u"NQryBorrow"_s, CommandRun()}}));
         QVERIFY(!m_main->menu()->action(u"NQryBorrow"_s)->isEnabled());
         QVERIFY(m_main->menu()->action(u"NRightSet"_s)->isEnabled());
         QCOMPARE(m_main->menu()->action(u"NMagzData"_s)->shortcut(), QKeySequence(u"Ctrl+F3"_s));
