@@ -97,8 +97,18 @@ QString PagedResult::selectFromRows(const QString &columns) const
     // A few rows out of many, found through other indexes than the order's: read once
     // and sorted, where an engine might rather walk the order's index past every row
     // that does not match.
-    if (m_count <= kFewRows)
-        return u"with q as materialized ("_s + m_select + u") select "_s + columns + u" from q"_s;
+    if (m_count <= kFewRows) {
+        // Only what the segments order and compare by is kept.
+        QStringList kept;
+        for (const Segment &segment : m_segments) {
+            for (int column : segment.keyColumns) {
+                if (!kept.contains(u"q."_s + m_fields.at(column)))
+                    kept << u"q."_s + m_fields.at(column);
+            }
+        }
+        return u"with q as materialized (select "_s + kept.join(u", "_s) + u" from ("_s + m_select + u") q) select "_s +
+               columns + u" from q"_s;
+    }
     return u"select "_s + columns + u" from ("_s + m_select + u") q"_s;
 }
 
@@ -200,10 +210,35 @@ PagedResult::Rows PagedResult::readFromKey(const Segment &segment, const QVarian
         conditions << keyComparison(segment, comparison);
         params += *key;
     }
-    const QString sql = selectFromRows(u"*"_s) +
+    // The page's keys first, then its rows by row key: a column the engine computes for
+    // each row (a name read by code) is then computed for the page alone, not for every
+    // row the order passes over.
+    QStringList columns;
+    for (int column : segment.keyColumns)
+        columns << u"q."_s + m_fields.at(column);
+    const QString sql = selectFromRows(columns.join(u", "_s)) +
                         (conditions.isEmpty() ? QString() : u" where "_s + conditions.join(u" and "_s)) +
                         u" order by "_s + keyOrder(segment, backward) + m_db.dialect().limitClause(n, offset);
-    Rows rows = rowsOf(sql, params);
+    const ResultSet keys = m_db.query(sql, params);
+    if (keys.isEmpty())
+        return {};
+    const int rowKey = segment.keyColumns.last();
+    QVariantList rowKeys;
+    for (qsizetype r = 0; r < keys.count(); ++r)
+        rowKeys << keys.at(r, int(columns.size()) - 1);
+    const Rows found = rowsOf(u"select * from ("_s + m_select + u") q where q."_s + m_fields.at(rowKey) + u" in ("_s +
+                                  QStringList(rowKeys.size(), u"?"_s).join(u", "_s) + u')',
+                              m_params + rowKeys);
+    QHash<QString, qsizetype> foundAt;
+    for (qsizetype r = 0; r < found.size(); ++r)
+        foundAt.insert(found.at(r).at(rowKey).toString(), r);
+    Rows rows;
+    rows.reserve(rowKeys.size());
+    for (const QVariant &key : std::as_const(rowKeys)) {
+        // A row another desk deleted between the two reads is left out.
+        if (const auto it = foundAt.constFind(key.toString()); it != foundAt.cend())
+            rows << found.at(*it);
+    }
     if (backward)
         std::reverse(rows.begin(), rows.end());
     return rows;
