@@ -40,17 +40,27 @@ ResultSet overdueLoans(Database &db, const Collection &collection, const QDate &
     return db.query(select, params);
 }
 
-Notice noticeOf(const ResultSet &row)
+// A long list is read by column, not by name.
+struct Columns
 {
-    Notice notice;
-    notice.Rcode = row.text(u"Rcode");
-    notice.RName = row.text(u"RName");
-    notice.Department = row.text(u"Department");
-    notice.TelDay = row.text(u"TelDay");
-    notice.TelNight = row.text(u"TelNight");
-    notice.HandTel = row.text(u"HandTel");
-    return notice;
-}
+    explicit Columns(const ResultSet &rows)
+        : id(rows.fieldIndex(u"Id"))
+        , rcode(rows.fieldIndex(u"Rcode"))
+        , rname(rows.fieldIndex(u"RName"))
+        , department(rows.fieldIndex(u"Department"))
+        , telDay(rows.fieldIndex(u"TelDay"))
+        , telNight(rows.fieldIndex(u"TelNight"))
+        , handTel(rows.fieldIndex(u"HandTel"))
+        , code(rows.fieldIndex(u"Code"))
+        , name(rows.fieldIndex(u"BName"))
+        , orderyear(rows.fieldIndex(u"Orderyear"))
+        , periodNo(rows.fieldIndex(u"PeriodNo"))
+        , borrowDate(rows.fieldIndex(u"BorrowDate"))
+        , returnDate(rows.fieldIndex(u"ReturnDate"))
+    {}
+    int id, rcode, rname, department, telDay, telNight, handTel, code, name, orderyear, periodNo, borrowDate,
+        returnDate;
+};
 
 } // namespace
 
@@ -60,27 +70,41 @@ Notices read(Database &db, const Collection &collection, const QDate &date, cons
     const double perDay = params.*collection.perFine;
     Notices result{date, params.IfFine, {}};
 
-    ResultSet loans = overdueLoans(db, collection, date, filter);
+    const ResultSet loans = overdueLoans(db, collection, date, filter);
+    const Columns c(loans);
+    const auto text = [&](qsizetype row, int column) {
+        return column < 0 ? QString() : loans.at(row, column).toString();
+    };
     // Two reader rows under one number would list a loan twice.
     QSet<qint64> listed;
-    for (loans.first(); !loans.eof(); loans.next()) {
-        if (listed.contains(loans.integer(u"Id")))
+    listed.reserve(loans.count());
+    for (qsizetype row = 0; row < loans.count(); ++row) {
+        const qint64 id = loans.at(row, c.id).toLongLong();
+        if (listed.contains(id))
             continue;
-        listed.insert(loans.integer(u"Id"));
-        const QString reader = loans.text(u"Rcode");
+        listed.insert(id);
+        const QString reader = text(row, c.rcode);
         if (result.readers.isEmpty() || result.readers.last().Rcode.compare(reader, Qt::CaseInsensitive) != 0)
-            result.readers << noticeOf(loans);
+            result.readers << Notice{reader,
+                                     text(row, c.rname),
+                                     text(row, c.department),
+                                     text(row, c.telDay),
+                                     text(row, c.telNight),
+                                     text(row, c.handTel),
+                                     {},
+                                     0,
+                                     0};
         Notice &notice = result.readers.last();
-        Item item{loans.text(u"Code"),
-                  loans.text(u"BName"),
-                  loans.valueIfPresent(u"Orderyear").toString(),
-                  loans.valueIfPresent(u"PeriodNo").toString(),
-                  loans.date(u"BorrowDate"),
-                  loans.date(u"ReturnDate")};
+        Item item{text(row, c.code),
+                  text(row, c.name),
+                  text(row, c.orderyear),
+                  text(row, c.periodNo),
+                  ResultSet::toDate(loans.at(row, c.borrowDate)),
+                  ResultSet::toDate(loans.at(row, c.returnDate))};
         item.Days = DueDate::overdueDays(item.ReturnDate, date);
         item.Fine = DueDate::fine(item.Days, perDay, params.IfFine);
         notice.totalDays += item.Days;
-        notice.items << item;
+        notice.items << std::move(item);
     }
     for (Notice &notice : result.readers)
         notice.totalFine = DueDate::fine(notice.totalDays, perDay, params.IfFine);
