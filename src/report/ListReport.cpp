@@ -13,18 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo::report {
 
-namespace {
-
 using namespace TableDrawing;
-
-QFont resized(QFont font, qreal factor, bool bold)
-{
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
 
 // Where everything goes on a page of one device, in the device's own units.
 struct ListReport::Geometry

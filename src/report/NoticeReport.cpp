@@ -27,13 +27,6 @@ const QRegularExpression &fieldPattern()
     return pattern;
 }
 
-QFont resized(QFont font, qreal factor, bool bold)
-{
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 // Where everything goes on a page of one device, in the device's own units. Every page
@@ -66,16 +59,14 @@ NoticeReport::NoticeReport(NoticeTemplate layout, OverdueNotices::Notices notice
             // A field the collection's notices do not have is left out.
             if (field.field.compare(wanted.field, Qt::CaseInsensitive) != 0)
                 continue;
-            m_columns << Column{field.field, wanted.title.isEmpty() ? field.title : wanted.title,
-                                wanted.width > 0 ? wanted.width : field.width, field.kind,
-                                wanted.sum.value_or(field.footerSum)};
+            m_columns << GridColumn{field.field, wanted.title.isEmpty() ? field.title : wanted.title,
+                                    wanted.width > 0 ? wanted.width : field.width, field.kind,
+                                    wanted.sum.value_or(field.footerSum)};
             break;
         }
     }
-    if (m_columns.isEmpty()) {
-        for (const GridColumn &field : fields)
-            m_columns << Column{field.field, field.title, field.width, field.kind, field.footerSum};
-    }
+    if (m_columns.isEmpty())
+        m_columns = fields;
 }
 
 QList<GridColumn> NoticeReport::itemColumns(const Collection &collection)
@@ -159,7 +150,7 @@ QList<ColumnSample> NoticeReport::columnSamples() const
 {
     // Every notice is laid out alike, measured on the first copies of the first notices.
     QList<ColumnSample> samples;
-    for (const Column &column : m_columns)
+    for (const GridColumn &column : m_columns)
         samples << ColumnSample{column.title, column.kind, column.width, {}};
     qsizetype sampled = 0;
     for (const Notice &notice : m_notices.readers) {
@@ -178,11 +169,11 @@ QStringList NoticeReport::totals(const Notice &notice) const
 {
     // Summed columns take the reader's totals; a column without one sums nothing.
     QStringList sums;
-    for (const Column &column : m_columns) {
+    for (const GridColumn &column : m_columns) {
         QVariant total;
-        if (column.sum && column.field == u"Days")
+        if (column.footerSum && column.field == u"Days")
             total = notice.totalDays;
-        else if (column.sum && column.field == u"Fine" && m_notices.finesCharged)
+        else if (column.footerSum && column.field == u"Fine" && m_notices.finesCharged)
             total = notice.totalFine;
         sums << cellText(total, column.kind);
     }
@@ -301,7 +292,7 @@ void NoticeReport::drawPage(QPainter &painter, const Geometry &g, const Notice &
     Table table = g.table;
     table.top = y + 4 * g.pt;
     QStringList titles;
-    for (const Column &column : m_columns)
+    for (const GridColumn &column : m_columns)
         titles << column.title;
     drawTitles(painter, table, g.headerFont, titles);
     const qsizetype begin = qsizetype(page - 1) * g.rowsPerPage;
@@ -311,7 +302,7 @@ void NoticeReport::drawPage(QPainter &painter, const Geometry &g, const Notice &
     for (qsizetype row = begin; row < end; ++row, y += table.rowHeight) {
         const QVariantHash item = itemValues(notice.items.at(row));
         for (qsizetype c = 0; c < m_columns.size(); ++c) {
-            const Column &column = m_columns.at(c);
+            const GridColumn &column = m_columns.at(c);
             drawCell(painter, table.cell(c, y, table.rowHeight), g.bodyFont, alignmentFor(column.kind),
                      cellText(item.value(column.field), column.kind), isNumeric(column.kind));
         }

@@ -51,14 +51,6 @@ protected:
     QString pdfTitle() const override;
 
 private:
-    struct Column
-    {
-        QString field;
-        QString title;
-        int width = 0;
-        ValueKind kind = ValueKind::Text;
-        bool sum = false;
-    };
     struct Geometry;
 
     Geometry geometry(const QPagedPaintDevice *device) const;
@@ -73,7 +65,7 @@ private:
     NoticeTemplate m_layout;
     OverdueNotices::Notices m_notices;
     QHash<QString, QString> m_library; // the fields every notice shares
-    QList<Column> m_columns;
+    QList<GridColumn> m_columns;       // footerSum: the column takes the reader's total
 };
 
 } // namespace tarvo::report

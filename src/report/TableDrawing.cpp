@@ -70,6 +70,13 @@ QList<qreal> edgesOf(const QList<qreal> &widths)
     return edges;
 }
 
+QFont resized(QFont font, qreal factor, bool bold)
+{
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
 QString money(double value)
 {
     static const QLocale chinese(QLocale::Chinese, QLocale::China);
@@ -101,14 +108,9 @@ QString cellText(const QVariant &value, ValueKind kind)
 {
     if (value.isNull())
         return {};
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return dateText(value.toDate());
-    case QMetaType::QDateTime:
-        return dateText(value.toDateTime().date());
-    default:
-        break;
-    }
+    // A date read as a date is written as one, whatever the column.
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return valueText(value);
     bool ok = false;
     switch (kind) {
     case ValueKind::Integer: {

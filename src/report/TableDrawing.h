@@ -55,6 +55,9 @@ QList<qreal> columnWidths(const QList<ColumnSample> &columns, const QFont &heade
 // Left edges of columns of these widths from 0, then the right edge of the last.
 QList<qreal> edgesOf(const QList<qreal> &widths);
 
+// A report's font set larger or smaller by factor, bold or not.
+QFont resized(QFont font, qreal factor, bool bold);
+
 // An amount with two decimals, grouped as Chinese readers write it.
 QString money(double value);
 Qt::Alignment alignmentFor(ValueKind kind);

@@ -41,26 +41,25 @@ ResultSet overdueLoans(Database &db, const Collection &collection, const QDate &
 }
 
 // A long list is read by column, not by name.
-struct Columns
-{
-    explicit Columns(const ResultSet &rows)
-        : id(rows.fieldIndex(u"Id"))
-        , rcode(rows.fieldIndex(u"Rcode"))
-        , rname(rows.fieldIndex(u"RName"))
-        , department(rows.fieldIndex(u"Department"))
-        , telDay(rows.fieldIndex(u"TelDay"))
-        , telNight(rows.fieldIndex(u"TelNight"))
-        , handTel(rows.fieldIndex(u"HandTel"))
-        , code(rows.fieldIndex(u"Code"))
-        , name(rows.fieldIndex(u"BName"))
-        , orderyear(rows.fieldIndex(u"Orderyear"))
-        , periodNo(rows.fieldIndex(u"PeriodNo"))
-        , borrowDate(rows.fieldIndex(u"BorrowDate"))
-        , returnDate(rows.fieldIndex(u"ReturnDate"))
-    {}
-    int id, rcode, rname, department, telDay, telNight, handTel, code, name, orderyear, periodNo, borrowDate,
-        returnDate;
+enum Column {
+    Id,
+    Rcode,
+    RName,
+    Department,
+    TelDay,
+    TelNight,
+    HandTel,
+    Code,
+    BName,
+    Orderyear,
+    PeriodNo,
+    BorrowDate,
+    ReturnDate,
+    ColumnCount
 };
+const QStringView kColumnNames[ColumnCount] = {u"Id",       u"Rcode",      u"RName",     u"Department", u"TelDay",
+                                               u"TelNight", u"HandTel",    u"Code",      u"BName",      u"Orderyear",
+                                               u"PeriodNo", u"BorrowDate", u"ReturnDate"};
 
 } // namespace
 
@@ -71,36 +70,39 @@ Notices read(Database &db, const Collection &collection, const QDate &date, cons
     Notices result{date, params.IfFine, {}};
 
     const ResultSet loans = overdueLoans(db, collection, date, filter);
-    const Columns c(loans);
-    const auto text = [&](qsizetype row, int column) {
-        return column < 0 ? QString() : loans.at(row, column).toString();
+    int columns[ColumnCount];
+    for (int c = 0; c < ColumnCount; ++c)
+        columns[c] = loans.fieldIndex(kColumnNames[c]);
+    // Books have no issue columns.
+    const auto text = [&](qsizetype row, Column c) {
+        return columns[c] < 0 ? QString() : loans.at(row, columns[c]).toString();
     };
     // Two reader rows under one number would list a loan twice.
     QSet<qint64> listed;
     listed.reserve(loans.count());
     for (qsizetype row = 0; row < loans.count(); ++row) {
-        const qint64 id = loans.at(row, c.id).toLongLong();
+        const qint64 id = loans.at(row, columns[Id]).toLongLong();
         if (listed.contains(id))
             continue;
         listed.insert(id);
-        const QString reader = text(row, c.rcode);
+        const QString reader = text(row, Rcode);
         if (result.readers.isEmpty() || result.readers.last().Rcode.compare(reader, Qt::CaseInsensitive) != 0)
             result.readers << Notice{reader,
-                                     text(row, c.rname),
-                                     text(row, c.department),
-                                     text(row, c.telDay),
-                                     text(row, c.telNight),
-                                     text(row, c.handTel),
+                                     text(row, RName),
+                                     text(row, Department),
+                                     text(row, TelDay),
+                                     text(row, TelNight),
+                                     text(row, HandTel),
                                      {},
                                      0,
                                      0};
         Notice &notice = result.readers.last();
-        Item item{text(row, c.code),
-                  text(row, c.name),
-                  text(row, c.orderyear),
-                  text(row, c.periodNo),
-                  ResultSet::toDate(loans.at(row, c.borrowDate)),
-                  ResultSet::toDate(loans.at(row, c.returnDate))};
+        Item item{text(row, Code),
+                  text(row, BName),
+                  text(row, Orderyear),
+                  text(row, PeriodNo),
+                  ResultSet::toDate(loans.at(row, columns[BorrowDate])),
+                  ResultSet::toDate(loans.at(row, columns[ReturnDate]))};
         item.Days = DueDate::overdueDays(item.ReturnDate, date);
         item.Fine = DueDate::fine(item.Days, perDay, params.IfFine);
         notice.totalDays += item.Days;
