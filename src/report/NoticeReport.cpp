@@ -46,12 +46,8 @@ NoticeReport::NoticeReport(NoticeTemplate layout, OverdueNotices::Notices notice
                            const Collection &collection)
     : m_layout(std::move(layout))
     , m_notices(std::move(notices))
-    , m_library{{u"corpname"_s, library.CorpName},
-                {u"addr"_s, library.Addr},
-                {u"tel"_s, library.Tel},
-                {u"fax"_s, library.Fax},
-                {u"date"_s, dateText(m_notices.date)},
-                {u"itemword"_s, collection.itemWord}}
+    , m_library(library)
+    , m_itemWord(collection.itemWord)
 {
     const QList<GridColumn> fields = itemColumns(collection);
     for (const ListTemplate::Column &wanted : m_layout.layout.columns) {
@@ -85,9 +81,37 @@ QList<GridColumn> NoticeReport::itemColumns(const Collection &collection)
 
 QStringList NoticeReport::lineFields()
 {
-    return {u"CorpName"_s, u"Addr"_s,  u"Tel"_s,        u"Fax"_s,      u"Date"_s,     u"ItemWord"_s,
-            u"Rcode"_s,    u"RName"_s, u"Department"_s, u"TelDay"_s,   u"TelNight"_s, u"HandTel"_s,
-            u"Phones"_s,   u"Count"_s, u"TotalDays"_s,  u"TotalFine"_s};
+    QStringList names;
+    for (const auto &[name, value] : lineValues({}, {}, {}, false, {}))
+        names << name;
+    return names;
+}
+
+QList<std::pair<QString, QString>> NoticeReport::lineValues(const AcctInfoRow &library, const QDate &date,
+                                                            const QString &itemWord, bool finesCharged,
+                                                            const Notice &notice)
+{
+    QStringList phones;
+    for (const QString &phone : {notice.HandTel, notice.TelDay, notice.TelNight})
+        if (!phone.trimmed().isEmpty() && !phones.contains(phone.trimmed()))
+            phones << phone.trimmed();
+    return {{u"CorpName"_s, library.CorpName},
+            {u"Addr"_s, library.Addr},
+            {u"Tel"_s, library.Tel},
+            {u"Fax"_s, library.Fax},
+            {u"Date"_s, dateText(date)},
+            {u"ItemWord"_s, itemWord},
+            {u"Rcode"_s, notice.Rcode},
+            {u"RName"_s, notice.RName},
+            {u"Department"_s, notice.Department},
+            {u"TelDay"_s, notice.TelDay},
+            {u"TelNight"_s, notice.TelNight},
+            {u"HandTel"_s, notice.HandTel},
+            {u"Phones"_s, phones.join(u"、"_s)},
+            {u"Count"_s, QString::number(notice.items.size())},
+            {u"TotalDays"_s, QString::number(notice.totalDays)},
+            // A library that charges no fines says nothing of them.
+            {u"TotalFine"_s, finesCharged ? money(notice.totalFine) : QString()}};
 }
 
 std::optional<QString> NoticeReport::filledLine(const QString &line, const QHash<QString, QString> &values)
@@ -115,23 +139,10 @@ std::optional<QString> NoticeReport::filledLine(const QString &line, const QHash
 
 QHash<QString, QString> NoticeReport::values(const Notice &notice) const
 {
-    QStringList phones;
-    for (const QString &phone : {notice.HandTel, notice.TelDay, notice.TelNight})
-        if (!phone.trimmed().isEmpty() && !phones.contains(phone.trimmed()))
-            phones << phone.trimmed();
-    QHash<QString, QString> v = m_library;
-    v.insert({{u"rcode"_s, notice.Rcode},
-              {u"rname"_s, notice.RName},
-              {u"department"_s, notice.Department},
-              {u"telday"_s, notice.TelDay},
-              {u"telnight"_s, notice.TelNight},
-              {u"handtel"_s, notice.HandTel},
-              {u"phones"_s, phones.join(u"、"_s)},
-              {u"count"_s, QString::number(notice.items.size())},
-              {u"totaldays"_s, QString::number(notice.totalDays)},
-              // A library that charges no fines says nothing of them.
-              {u"totalfine"_s, m_notices.finesCharged ? money(notice.totalFine) : QString()}});
-    return v;
+    QHash<QString, QString> values;
+    for (const auto &[name, value] : lineValues(m_library, m_notices.date, m_itemWord, m_notices.finesCharged, notice))
+        values.insert(name.toLower(), value);
+    return values;
 }
 
 QVariantHash NoticeReport::itemValues(const Item &item) const
@@ -204,7 +215,7 @@ NoticeReport::Geometry NoticeReport::geometry(const QPagedPaintDevice *device) c
     g.footFont = resized(g.bodyFont, 0.9, false);
 
     auto height = [device](const QFont &font) { return QFontMetricsF(font, device).height(); };
-    g.corpHeight = m_library.value(u"corpname"_s).isEmpty() ? 0 : height(g.corpFont) * 1.4;
+    g.corpHeight = m_library.CorpName.isEmpty() ? 0 : height(g.corpFont) * 1.4;
     g.titleHeight = t.title.isEmpty() ? 0 : height(g.titleFont) * 1.6;
     g.lineHeight = height(g.bodyFont) * 1.5;
     g.footHeight = height(g.footFont) * 1.2;
@@ -283,7 +294,7 @@ void NoticeReport::drawPage(QPainter &painter, const Geometry &g, const Notice &
     };
 
     // Heading: the library, the title (continued), the lines about the reader.
-    line(g.corpFont, g.corpHeight, Qt::AlignHCenter, m_library.value(u"corpname"_s));
+    line(g.corpFont, g.corpHeight, Qt::AlignHCenter, m_library.CorpName);
     const QString &title = m_layout.layout.title;
     line(g.titleFont, g.titleHeight, Qt::AlignHCenter, page > 1 && !title.isEmpty() ? title + u"（续）"_s : title);
     lines(m_layout.header);

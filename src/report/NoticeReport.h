@@ -42,6 +42,10 @@ public:
     static QList<GridColumn> itemColumns(const Collection &collection);
     // The fields a line can name.
     static QStringList lineFields();
+    // Those fields with their values on a reader's notice, in that order.
+    static QList<std::pair<QString, QString>> lineValues(const AcctInfoRow &library, const QDate &date,
+                                                         const QString &itemWord, bool finesCharged,
+                                                         const OverdueNotices::Notice &notice);
     // A line with its fields (lower-case names) filled in; nothing when it names fields
     // and every one of them is empty.
     static std::optional<QString> filledLine(const QString &line, const QHash<QString, QString> &values);
@@ -64,8 +68,9 @@ private:
 
     NoticeTemplate m_layout;
     OverdueNotices::Notices m_notices;
-    QHash<QString, QString> m_library; // the fields every notice shares
-    QList<GridColumn> m_columns;       // footerSum: the column takes the reader's total
+    AcctInfoRow m_library;
+    QString m_itemWord;
+    QList<GridColumn> m_columns; // footerSum: the column takes the reader's total
 };
 
 } // namespace tarvo::report

@@ -182,6 +182,25 @@ TEST(NoticeLineTest, FieldsFilledAndEmptyLinesLeftOut)
         EXPECT_EQ(NoticeReport::filledLine(c.line, values), c.filled) << c.line.toStdString();
 }
 
+TEST(NoticeLineTest, TheReadersNumbersOnceEachAndFinesOnlyWhereCharged)
+{
+    Notice n = notice(u"R1"_s, u"张三"_s, 2, 1, u"0755-1"_s);
+    n.HandTel = u"139"_s;
+    n.TelNight = u" 0755-1 "_s;
+    const auto valueOf = [&](bool charged, const QString &field) {
+        for (const auto &[name, value] : NoticeReport::lineValues(library(), kDay, u"期刊"_s, charged, n))
+            if (name == field)
+                return value;
+        return u"(none)"_s;
+    };
+    EXPECT_EQ(valueOf(true, u"Phones"_s), u"139、0755-1"_s);
+    EXPECT_EQ(valueOf(true, u"TotalFine"_s), u"1.30"_s);
+    EXPECT_EQ(valueOf(false, u"TotalFine"_s), QString());
+    EXPECT_EQ(valueOf(true, u"Count"_s), u"2"_s);
+    EXPECT_EQ(valueOf(true, u"Date"_s), u"2024-03-05"_s);
+    EXPECT_EQ(valueOf(true, u"ItemWord"_s), u"期刊"_s);
+}
+
 TEST(NoticeTemplateTest, KeepsItsLinesAndIsToldFromOtherTemplates)
 {
     NoticeTemplate t = deliveredNotice(u"OverdueNotice1.rmf"_s);
