@@ -193,7 +193,7 @@ QStringList NoticeReport::totals(const Notice &notice) const
 
 QPageLayout NoticeReport::pageLayout() const
 {
-    return m_layout.layout.pageLayout();
+    return m_layout.pageLayout();
 }
 
 QString NoticeReport::pdfTitle() const

@@ -33,6 +33,8 @@ struct NoticeTemplate
     QStringList header; // lines above the table
     QStringList footer; // lines below it
 
+    QPageLayout pageLayout() const { return layout.pageLayout(); }
+
     // Reads a template; nothing, with the reason in error, when the file cannot be
     // read or is not a notice template.
     static std::optional<NoticeTemplate> load(const QString &path, QString *error = nullptr);
