@@ -7,6 +7,7 @@
 #include "core/circulation/OverdueList.h"
 #include "core/db/Database.h"
 #include "core/framework/PagedResult.h"
+#include "core/queries/OverdueNotices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,5 +31,31 @@ void BM_OpenOverdueList(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenOverdueList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 催还通知单 of every overdue reader: on the generator's business date (a quarter of the
+// open loans late), and a day after the last due date (every open loan late).
+void BM_OverdueNotices(benchmark::State &state)
+{
+    const Collection &collection = state.range(0) == 0 ? Collection::books() : Collection::magazines();
+    Database &db = bench::largeLibrary();
+    const QDate lastDue =
+        db.scalar(u"select max(ReturnDate) from "_s + collection.loans + u" where State = '未还'"_s).toDate();
+    const QDate date = state.range(1) == 0 ? QDate(2026, 12, 1) : lastDue.addDays(1);
+    for (auto _ : state) {
+        const OverdueNotices::Notices notices = OverdueNotices::read(db, collection, date);
+        qsizetype loans = 0;
+        for (const OverdueNotices::Notice &notice : notices.readers)
+            loans += notice.items.size();
+        state.counters["readers"] = double(notices.readers.size());
+        state.counters["loans"] = double(loans);
+    }
+}
+BENCHMARK(BM_OverdueNotices)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

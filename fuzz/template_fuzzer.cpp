@@ -1,10 +1,11 @@
-// A report template file's bytes, read as a list template and as a card template.
+// A report template file's bytes, read as a list, a card and a notice template.
 // A template that reads is written back as the designers save it, and what they save
 // must read again to the same template.
 
 #include "FuzzCheck.h"
 #include "report/CardTemplate.h"
 #include "report/ListTemplate.h"
+#include "report/NoticeTemplate.h"
 
 #include <cstdint>
 #include <utility>
@@ -40,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     readAndSaveAgain<ListTemplate>(bytes);
+    if (const auto notice = readAndSaveAgain<NoticeTemplate>(bytes)) {
+        // The lines come back as they were read.
+        FUZZ_CHECK(notice->first.header == notice->second.header);
+        FUZZ_CHECK(notice->first.footer == notice->second.footer);
+    }
     if (const auto card = readAndSaveAgain<CardTemplate>(bytes)) {
         // Saved, the colours keep what was read, their transparency included.
         const auto &[read, again] = *card;

@@ -2,9 +2,6 @@
 
 #include "core/app/Helpers.h"
 
-#include <QDate>
-#include <QDateTime>
-
 namespace tarvo::report {
 
 CardData::CardData(const GridRows *rows, const QStringList &fields, const QHash<QString, QString> &values)
@@ -37,16 +34,8 @@ QStringList CardData::fieldNames() const
 
 QString CardData::text(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return dateText(value.toDate());
-    case QMetaType::QDateTime:
-        return dateText(value.toDateTime().date());
-    case QMetaType::QByteArray:
-        return {}; // a picture has no text
-    default:
-        return value.toString();
-    }
+    // A picture has no text.
+    return value.typeId() == QMetaType::QByteArray ? QString() : valueText(value);
 }
 
 } // namespace tarvo::report

@@ -70,7 +70,6 @@ private:
     QList<qreal> columnWidths(const Geometry &g, const QPagedPaintDevice *device, bool *cramped) const;
     QString reportTitle() const;
     void drawPage(QPainter &painter, const Geometry &g, int page, int pages, const QStringList &totals) const;
-    void drawTotals(QPainter &painter, const Geometry &g, qreal top, const QStringList &totals) const;
 
     ListTemplate m_layout;
     GridData m_grid;

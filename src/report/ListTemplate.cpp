@@ -15,7 +15,8 @@ namespace {
 // Faces asked for by name in older templates (宋体, 楷体...) are matched by kind.
 bool wantsSerif(const QString &family)
 {
-    for (const QString &mark : {u"宋"_s, u"仿"_s, u"楷"_s, u"明"_s, u"song"_s, u"serif"_s, u"ming"_s, u"kai"_s, u"fang"_s})
+    for (const QString &mark :
+         {u"宋"_s, u"仿"_s, u"楷"_s, u"明"_s, u"song"_s, u"serif"_s, u"ming"_s, u"kai"_s, u"fang"_s})
         if (family.contains(mark, Qt::CaseInsensitive) && !family.contains(u"sans"_s, Qt::CaseInsensitive))
             return true;
     return false;
@@ -72,7 +73,17 @@ std::optional<ListTemplate> ListTemplate::fromJson(const QByteArray &json, QStri
 {
     TemplateJson in;
     const QJsonObject root = in.root(json, u"list"_s, u"清单报表"_s);
+    ListTemplate t = read(in, root);
+    if (!in.ok()) {
+        if (error)
+            *error = in.error();
+        return std::nullopt;
+    }
+    return t;
+}
 
+ListTemplate ListTemplate::read(TemplateJson &in, const QJsonObject &root)
+{
     ListTemplate t;
     t.title = in.text(root, u"title"_s, QString());
     t.paper = in.paper(root.value(u"paper"_s), t.paper);
@@ -104,18 +115,17 @@ std::optional<ListTemplate> ListTemplate::fromJson(const QByteArray &json, QStri
         column.sum = in.flag(o, u"sum"_s);
         t.columns << column;
     }
-
-    if (!in.ok()) {
-        if (error)
-            *error = in.error();
-        return std::nullopt;
-    }
     return t;
 }
 
 QByteArray ListTemplate::toJson() const
 {
-    QJsonObject root{{u"kind"_s, u"list"_s}, {u"title"_s, title}};
+    return QJsonDocument(jsonObject(u"list"_s)).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject ListTemplate::jsonObject(const QString &kind) const
+{
+    QJsonObject root{{u"kind"_s, kind}, {u"title"_s, title}};
     root.insert(u"paper"_s, TemplateJson::paperJson(paper));
     root.insert(u"orientation"_s, orientationNames[orientation == QPageLayout::Landscape ? 1 : 0]);
     root.insert(u"margins"_s, TemplateJson::marginsJson(margins));
@@ -134,7 +144,7 @@ QByteArray ListTemplate::toJson() const
         list << o;
     }
     root.insert(u"columns"_s, list);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return root;
 }
 
 bool ListTemplate::save(const QString &path, QString *error) const

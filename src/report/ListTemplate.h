@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QJsonObject>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace tarvo::report {
+
+class TemplateJson;
 
 // The layout of a list report as kept in a template file (report/BookData.rmf):
 // title, columns, fonts and paper. The file is JSON, every key optional:
@@ -36,9 +39,9 @@ struct ListTemplate
     struct Column
     {
         QString field;
-        QString title;            // empty: the grid's caption
-        int width = 0;            // screen pixels; 0: the grid's width
-        std::optional<bool> sum;  // unset: as the grid's footer
+        QString title;           // empty: the grid's caption
+        int width = 0;           // screen pixels; 0: the grid's width
+        std::optional<bool> sum; // unset: as the grid's footer
     };
 
     struct Font
@@ -69,6 +72,10 @@ struct ListTemplate
     static std::optional<ListTemplate> fromJson(const QByteArray &json, QString *error = nullptr);
     QByteArray toJson() const;
     bool save(const QString &path, QString *error = nullptr) const;
+
+    // The keys above, read from and written to a template of any kind built on a list.
+    static ListTemplate read(TemplateJson &in, const QJsonObject &root);
+    QJsonObject jsonObject(const QString &kind) const;
 
     // The Simplified Chinese face the reports are set in unless a template names another.
     static QString defaultFamily();

@@ -1,5 +1,7 @@
 #include "Helpers.h"
 
+#include <QDateTime>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -34,6 +36,18 @@ QString dateText(const QDate &date)
 QDate dateFromText(QStringView text)
 {
     return QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd");
+}
+
+QString valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return dateText(value.toDate());
+    case QMetaType::QDateTime:
+        return dateText(value.toDateTime().date());
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace tarvo {
 
@@ -17,5 +18,7 @@ QString WeekdayName(int dayOfWeek);
 // Every date the system turns into text uses this one form, whatever the locale.
 QString dateText(const QDate &date);
 QDate dateFromText(QStringView text);
+// A value as text: a date (or a date and time) in that form, anything else as its text.
+QString valueText(const QVariant &value);
 
 } // namespace tarvo

@@ -12,7 +12,9 @@ namespace {
 const QString kColumns =
     u"Id, CorpName, Tel, Fax, Addr, Remarks, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, InDay"_s;
 
-std::optional<AcctInfoRow> read(Database &db)
+} // namespace
+
+std::optional<AcctInfoRow> find(Database &db)
 {
     const ResultSet r =
         db.query(u"select "_s + kColumns + u" from AcctInfo order by Id"_s + db.dialect().limitClause(1));
@@ -23,15 +25,13 @@ std::optional<AcctInfoRow> read(Database &db)
                        r.boolean(u"Ifrepeat"), r.money(u"PerFine"), r.real(u"PerFine1"),  int(r.integer(u"InDay"))};
 }
 
-} // namespace
-
 AcctInfoRow loadOrCreate(Database &db)
 {
-    if (std::optional<AcctInfoRow> row = read(db))
+    if (std::optional<AcctInfoRow> row = find(db))
         return *row;
     Transaction transaction(db);
     // Another desk may have made the row since the first look.
-    if (std::optional<AcctInfoRow> row = read(db))
+    if (std::optional<AcctInfoRow> row = find(db))
         return *row;
     AcctInfoRow row;
     row.CorpName = u"塔沃图书馆管理系统7"_s;

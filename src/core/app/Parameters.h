@@ -2,6 +2,8 @@
 
 #include "AppState.h"
 
+#include <optional>
+
 namespace tarvo {
 
 class Database;
@@ -26,6 +28,8 @@ struct AcctInfoRow
 // The system parameters: read at start-up, edited by the parameter dialog.
 namespace Parameters {
 
+// The row as stored, without making one: nothing before the parameters are first kept.
+std::optional<AcctInfoRow> find(Database &db);
 // The row, made with the defaults ("塔沃图书馆管理系统7", fines off, overdue
 // warning and repeat prompt on, 30 days) when the table is empty.
 AcctInfoRow loadOrCreate(Database &db);

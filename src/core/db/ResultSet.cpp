@@ -139,7 +139,11 @@ bool ResultSet::boolean(QStringView field) const
 
 QDate ResultSet::date(QStringView field) const
 {
-    const QVariant &v = current(field);
+    return toDate(current(field));
+}
+
+QDate ResultSet::toDate(const QVariant &v)
+{
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
@@ -154,8 +158,8 @@ bool ResultSet::locate(QStringView field, const QString &value, bool partial)
         throw DbError(u"字段不存在: "_s + field.toString());
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         const QString cell = asText(m_rows.at(row).at(column));
-        const bool found = partial ? cell.startsWith(value, Qt::CaseInsensitive)
-                                   : cell.compare(value, Qt::CaseInsensitive) == 0;
+        const bool found =
+            partial ? cell.startsWith(value, Qt::CaseInsensitive) : cell.compare(value, Qt::CaseInsensitive) == 0;
         if (found) {
             m_position = row;
             return true;
@@ -166,7 +170,11 @@ bool ResultSet::locate(QStringView field, const QString &value, bool partial)
 
 void ResultSet::sort(const QString &fieldList)
 {
-    struct Key { int column; bool descending; };
+    struct Key
+    {
+        int column;
+        bool descending;
+    };
     QList<Key> keys;
     for (const QString &part : fieldList.split(u',', Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');

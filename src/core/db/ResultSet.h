@@ -49,6 +49,8 @@ public:
     double money(QStringView field) const;
     bool boolean(QStringView field) const;
     QDate date(QStringView field) const;
+    // A value of a date column as date() reads it (a date, or yyyy-MM-dd text in SQLite).
+    static QDate toDate(const QVariant &value);
 
     // Moves to the first row whose field equals the value without regard to case
     // (or begins with it, when partial); the cursor stays put when none does.

@@ -55,18 +55,6 @@ bool isBlank(const QVariant &value)
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-QString plainText(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return dateText(value.toDate());
-    case QMetaType::QDateTime:
-        return dateText(value.toDateTime().date());
-    default:
-        return value.toString();
-    }
-}
-
 lxw_error writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QString &text, lxw_format *format)
 {
     return worksheet_write_string(sheet, row, col, cellText(text).constData(), format);
@@ -101,7 +89,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, ValueKin
     case ValueKind::Text:
         if (isBlank(value))
             return worksheet_write_blank(sheet, row, col, f.text);
-        return writeText(sheet, row, col, plainText(value), f.text);
+        return writeText(sheet, row, col, valueText(value), f.text);
     case ValueKind::Integer:
     case ValueKind::Float: {
         lxw_format *format = kind == ValueKind::Float ? f.floating : nullptr;
@@ -111,7 +99,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, ValueKin
         const double number = value.toDouble(&ok);
         // A value that is not a number is still shown, as the text it is.
         if (!ok)
-            return writeText(sheet, row, col, plainText(value), format);
+            return writeText(sheet, row, col, valueText(value), format);
         return worksheet_write_number(sheet, row, col, number, format);
     }
     case ValueKind::Date: {
@@ -120,7 +108,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, ValueKin
         const QDate date = dateOf(value);
         // Excel's calendar starts in 1900; anything it cannot hold stays readable as text.
         if (!date.isValid() || date.year() < 1900 || date.year() > 9999)
-            return writeText(sheet, row, col, plainText(value), f.date);
+            return writeText(sheet, row, col, valueText(value), f.date);
         lxw_datetime excelDate{date.year(), date.month(), date.day(), 0, 0, 0.0};
         return worksheet_write_datetime(sheet, row, col, &excelDate, f.date);
     }
@@ -149,7 +137,8 @@ bool XlsxExport::write(const QString &path, const GridData &grid, QString *error
 
     const qsizetype records = grid.rows ? grid.rows->count() : 0;
     if (records > maxRecords)
-        return fail(u"共%1条记录，超过Excel一张工作表的上限（%2条），请缩小查询范围后再导出。"_s.arg(records).arg(maxRecords));
+        return fail(
+            u"共%1条记录，超过Excel一张工作表的上限（%2条），请缩小查询范围后再导出。"_s.arg(records).arg(maxRecords));
     if (grid.columns.size() > maxColumns)
         return fail(u"列数超过Excel一张工作表的上限（%1列）。"_s.arg(maxColumns));
 

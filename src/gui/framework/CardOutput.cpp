@@ -1,20 +1,12 @@
 #include "CardOutput.h"
 
 #include "CardDesigner.h"
+#include "PagedOutput.h"
 
 #include "core/app/Prompt.h"
-#include "gui/controls/FileDialogs.h"
 #include "report/CardReport.h"
 
-#include <QAction>
-#include <QDir>
 #include <QFile>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QStandardPaths>
-#include <QStyle>
-#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
@@ -50,50 +42,14 @@ bool confirmCards(WindowContext &context, const report::CardReport &report, cons
 
 void PrintCards(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption)
 {
-    if (!confirmCards(context, report, caption))
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    report.applyPageLayout(&printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(u"打印"_s + caption);
-    if (dialog.exec() == QDialog::Accepted)
-        report.print(&printer);
+    if (confirmCards(context, report, caption))
+        PrintPages(parent, report, caption);
 }
 
 void PreviewCards(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption)
 {
-    if (!confirmCards(context, report, caption))
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    report.applyPageLayout(&printer);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(caption + u" - 打印预览"_s);
-    preview.resize(960, 720);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&report](QPrinter *p) { report.print(p); });
-    if (auto *tools = preview.findChild<QToolBar *>()) {
-        tools->addSeparator();
-        QAction *pdf = tools->addAction(preview.style()->standardIcon(QStyle::SP_DialogSaveButton), u"另存为PDF"_s);
-        pdf->setObjectName(u"ActSavePdf"_s);
-        pdf->setToolTip(u"另存为PDF文件"_s);
-        QObject::connect(pdf, &QAction::triggered, &preview,
-                         [&] { SaveCardsAsPdf(&preview, context, report, caption); });
-    }
-    preview.exec();
-}
-
-bool SaveCardsAsPdf(QWidget *parent, WindowContext &context, const report::CardReport &report, const QString &caption)
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path =
-        chooseFileToSave(parent, u"另存为PDF"_s, QDir(folder).filePath(caption + u".pdf"_s), u"PDF 文件 (*.pdf)"_s);
-    if (path.isEmpty())
-        return false;
-    QString error;
-    if (report.writePdf(path, &error))
-        return true;
-    context.prompt.info(u"保存失败：\n"_s + error);
-    return false;
+    if (confirmCards(context, report, caption))
+        PreviewPages(parent, context, report, caption);
 }
 
 void DesignCards(QWidget *parent, WindowContext &context, const QString &path, const report::CardData &samples)

@@ -33,17 +33,32 @@ namespace {
 
 enum ColumnField { Field, Title, Width, Sum };
 
-const std::pair<QPageSize::PageSizeId, QString> kPapers[] = {
-    {QPageSize::A4, u"A4"_s}, {QPageSize::A3, u"A3"_s}, {QPageSize::B5, u"B5"_s}, {QPageSize::A5, u"A5"_s},
-    {QPageSize::Letter, u"Letter"_s}};
+const std::pair<QPageSize::PageSizeId, QString> kPapers[] = {{QPageSize::A4, u"A4"_s},
+                                                             {QPageSize::A3, u"A3"_s},
+                                                             {QPageSize::B5, u"B5"_s},
+                                                             {QPageSize::A5, u"A5"_s},
+                                                             {QPageSize::Letter, u"Letter"_s}};
+
+report::ListTemplate listStart(const QString &path, const QString &caption)
+{
+    if (auto loaded = report::ListTemplate::load(path))
+        return *loaded;
+    report::ListTemplate start;
+    start.title = caption;
+    return start;
+}
 
 } // namespace
 
 TFrmReportDesigner::TFrmReportDesigner(WindowContext &context, const QString &path, const QString &caption,
                                        const GridData &grid, QWidget *parent)
+    : TFrmReportDesigner(context, path, grid, listStart(path, caption), parent)
+{}
+
+TFrmReportDesigner::TFrmReportDesigner(WindowContext &context, const QString &path, const GridData &grid,
+                                       const report::ListTemplate &start, QWidget *parent)
     : TFrmBaseD(context, parent)
     , m_path(path)
-    , m_caption(caption)
     , m_grid(grid)
     , m_title(new QLineEdit(this))
     , m_paper(new QComboBox(this))
@@ -115,11 +130,11 @@ TFrmReportDesigner::TFrmReportDesigner(WindowContext &context, const QString &pa
     buttons->addWidget(close);
 
     auto *form = new QWidget(this);
-    auto *formLayout = new QVBoxLayout(form);
-    formLayout->addWidget(pageBox);
-    formLayout->addWidget(fontBox);
-    formLayout->addWidget(columnBox, 1);
-    formLayout->addLayout(buttons);
+    m_formLayout = new QVBoxLayout(form);
+    m_formLayout->addWidget(pageBox);
+    m_formLayout->addWidget(fontBox);
+    m_formLayout->addWidget(columnBox, 1);
+    m_formLayout->addLayout(buttons);
     auto *splitter = new QSplitter(this);
     splitter->addWidget(form);
     splitter->addWidget(m_preview);
@@ -128,17 +143,9 @@ TFrmReportDesigner::TFrmReportDesigner(WindowContext &context, const QString &pa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
-    const auto load = report::ListTemplate::load(path);
-    report::ListTemplate start = load.value_or(report::ListTemplate());
-    if (!load)
-        start.title = caption;
     ShowTemplate(start);
 
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        const report::ListReport preview(currentTemplate(), m_grid,
-                                         {state().sysParams.CorpName, QString(), QString(), state().BusinessDate});
-        preview.print(printer);
-    });
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &TFrmReportDesigner::paintPreview);
     connect(m_title, &QLineEdit::textChanged, this, &TFrmReportDesigner::Changed);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &TFrmReportDesigner::Changed);
     connect(m_orientation, &QComboBox::currentIndexChanged, this, &TFrmReportDesigner::Changed);
@@ -170,7 +177,7 @@ TFrmReportDesigner::~TFrmReportDesigner()
 }
 
 TFrmReportDesigner::FontControls TFrmReportDesigner::addFontRow(QFormLayout *form, const QString &label,
-                                                                 const report::ListTemplate::Font &font)
+                                                                const report::ListTemplate::Font &font)
 {
     FontControls controls{new QFontComboBox(this), new QDoubleSpinBox(this), new QCheckBox(u"粗体"_s, this)};
     controls.family->setCurrentFont(QFont(font.family));
@@ -277,11 +284,29 @@ void TFrmReportDesigner::Changed()
     QTimer::singleShot(250, m_preview, &QPrintPreviewWidget::updatePreview);
 }
 
+void TFrmReportDesigner::addSection(QWidget *section)
+{
+    // Above the row of buttons.
+    m_formLayout->insertWidget(m_formLayout->count() - 1, section);
+}
+
+void TFrmReportDesigner::paintPreview(QPrinter *printer)
+{
+    const report::ListReport preview(currentTemplate(), m_grid,
+                                     {state().sysParams.CorpName, QString(), QString(), state().BusinessDate});
+    preview.print(printer);
+}
+
+bool TFrmReportDesigner::writeTemplate(QString *error)
+{
+    return currentTemplate().save(m_path, error);
+}
+
 bool TFrmReportDesigner::Save()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString error;
-    if (!currentTemplate().save(m_path, &error)) {
+    if (!writeTemplate(&error)) {
         prompt().info(u"报表保存失败：\n"_s + error);
         return false;
     }

@@ -14,15 +14,19 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QSpinBox;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace tarvo::gui {
 
 // 报表设计: edits a list report template (title, columns, fonts, paper, margins)
 // with the grid's own rows shown in a live preview, and saves it under report/.
+// Templates built on a list (the overdue notices) extend it with their own sections,
+// preview and save.
 class TFrmReportDesigner : public TFrmBaseD
 {
     Q_OBJECT
 public:
+    // The template at path, or one titled with the caption when there is none yet.
     TFrmReportDesigner(WindowContext &context, const QString &path, const QString &caption, const GridData &grid,
                        QWidget *parent = nullptr);
     ~TFrmReportDesigner() override;
@@ -30,6 +34,19 @@ public:
     // The template as the form now describes it.
     report::ListTemplate currentTemplate() const;
     bool Save();
+
+protected:
+    // Starts from the given template; grid's columns are what 按表格重排 sets.
+    TFrmReportDesigner(WindowContext &context, const QString &path, const GridData &grid,
+                       const report::ListTemplate &start, QWidget *parent);
+
+    // Puts a further group of boxes under the columns.
+    void addSection(QWidget *section);
+    const QString &path() const { return m_path; }
+    // Redraws the preview after a change.
+    void Changed();
+    virtual void paintPreview(QPrinter *printer);
+    virtual bool writeTemplate(QString *error);
 
 private:
     struct FontControls
@@ -43,11 +60,10 @@ private:
     void ShowTemplate(const report::ListTemplate &t);
     void AddColumnRow(const report::ListTemplate::Column &column);
     void MoveColumn(int step);
-    void Changed();
 
     QString m_path;
-    QString m_caption;
     GridData m_grid;
+    QVBoxLayout *m_formLayout;
     QLineEdit *m_title;
     QComboBox *m_paper;
     QComboBox *m_orientation;
