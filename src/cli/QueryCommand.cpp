@@ -1,12 +1,14 @@
 #include "QueryCommand.h"
 
 #include "core/app/Parameters.h"
+#include "core/catalogue/Collection.h"
 #include "core/framework/CellText.h"
 #include "core/framework/CsvExport.h"
 #include "core/framework/XlsxExport.h"
 #include "core/queries/QueryDefinition.h"
 #include "core/queries/QueryRows.h"
 #include "report/ListReport.h"
+#include "report/OverdueNoticesPdf.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -25,6 +27,27 @@ const QStringList kValueOptions{u"--from"_s,      u"--to"_s,          u"--date"_
                                 u"--min-loans"_s, u"--min-overdue"_s, u"--out"_s};
 const QStringList kFlags{u"--reserved"_s, u"--unpaid"_s, u"--due"_s};
 
+// 催还通知单 of the overdue list, by collection.
+struct Notices
+{
+    QString name;
+    const Collection &collection;
+};
+const QList<Notices> &notices()
+{
+    static const QList<Notices> list{{u"notices"_s, Collection::books()},
+                                     {u"magazine-notices"_s, Collection::magazines()}};
+    return list;
+}
+const Notices *noticesNamed(const QString &name)
+{
+    for (const Notices &n : notices()) {
+        if (n.name == name)
+            return &n;
+    }
+    return nullptr;
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "tarvodb: %s\n", qPrintable(message));
@@ -32,7 +55,7 @@ int fail(const QString &message)
 }
 
 // The options as the window's boxes would hold them; an error text when one is wrong.
-QString readInput(const QStringList &args, QueryInput &input, QString &out)
+QString readInput(const QStringList &args, QueryInput &input, QString &out, QString &templateFile)
 {
     QHash<QString, QString> options;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -76,6 +99,7 @@ QString readInput(const QStringList &args, QueryInput &input, QString &out)
     input.narrowed = options.contains(u"--reserved"_s) || options.contains(u"--unpaid"_s);
     input.dueOnDate = options.contains(u"--due"_s);
     out = options.value(u"--out"_s);
+    templateFile = options.value(u"--template"_s);
     return {};
 }
 
@@ -114,30 +138,56 @@ void printRows(const GridData &grid)
     }
 }
 
+int writeNotices(Database &db, const Collection &collection, const QueryInput &input, const QString &templateFile,
+                 const QString &out)
+{
+    if (!out.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        return fail(u"--out: the notices go to a .pdf file"_s);
+    QString error;
+    int readers = 0;
+    if (!report::writeOverdueNoticesPdf(db, collection, input.date, input.department, templateFile, out, &error,
+                                        &readers)) {
+        std::fprintf(stderr, "tarvodb: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (readers == 0)
+        std::printf("no reader has an overdue loan on %s; nothing written\n",
+                    qPrintable(input.date.toString(Qt::ISODate)));
+    else
+        std::printf("%d notices written to %s\n", readers, qPrintable(out));
+    return 0;
+}
+
 } // namespace
 
 bool isCirculationQuery(const QString &name)
 {
-    return QueryDefinition::find(name) != nullptr;
+    return QueryDefinition::find(name) != nullptr || noticesNamed(name) != nullptr;
 }
 
 int listCirculationQueries()
 {
     for (const QueryDefinition &d : QueryDefinition::all())
         std::printf("%-24s %s\n", qPrintable(d.name), qPrintable(d.description()));
+    for (const Notices &n : notices())
+        std::printf("%-24s 催还通知单 (%s)  --date --department --template --out FILE.pdf\n", qPrintable(n.name),
+                    qPrintable(n.collection.itemWord));
     return 0;
 }
 
 int runCirculationQuery(Database &db, const QString &name, const QStringList &args)
 {
-    const QueryDefinition *definition = QueryDefinition::find(name);
-    if (!definition)
-        return fail(u"no query named "_s + name);
     // Unless told otherwise: this month up to today, or today.
     QueryInput input = QueryInput::forBusinessDate(QDate::currentDate());
     QString out;
-    if (const QString wrong = readInput(args, input, out); !wrong.isEmpty())
+    QString templateFile;
+    if (const QString wrong = readInput(args, input, out, templateFile); !wrong.isEmpty())
         return fail(wrong);
+    if (const Notices *n = noticesNamed(name))
+        return writeNotices(db, n->collection, input, templateFile, out);
+    const QueryDefinition *definition = QueryDefinition::find(name);
+    if (!definition)
+        return fail(u"no query named "_s + name);
 
     const QueryRows rows(db, *definition, input);
     const GridData grid = rows.grid();

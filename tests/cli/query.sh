@@ -50,5 +50,10 @@ ranking=$("$TARVODB" query "$DB" magazine-reader-ranking --from "$year-01-01" --
 [[ $(head -c 4 "$WORK/ranking.pdf") == %PDF ]] || fail "--out wrote no PDF"
 [[ $("$TARVODB" query "$DB" loans --item "B1' or '1'='1" | wc -l) == 1 ]] || fail "a quote broke the statement"
 "$TARVODB" query --list | grep -q '^magazine-daily-discards ' || fail "--list does not name the magazine reports"
+readers=$(sqlite3 "$DB" "select count(distinct Rcode) from BorrowInfo where State = '未还' and ReturnDate < '$today'")
+[[ $("$TARVODB" query "$DB" notices --out "$WORK/notices.pdf") == "$readers notices written to $WORK/notices.pdf" ]] ||
+  fail "not one notice for each of the $readers readers with overdue books"
+[[ $(head -c 4 "$WORK/notices.pdf") == %PDF ]] || fail "the notices are no PDF"
+if "$TARVODB" query "$DB" notices --out "$WORK/notices.csv" 2>/dev/null; then fail "notices went to a CSV file"; fi
 if "$TARVODB" query "$DB" reader-ranking --min-loans 1.5 2>/dev/null; then fail "a fraction was taken"; fi
 echo PASS

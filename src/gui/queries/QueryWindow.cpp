@@ -1,5 +1,6 @@
 #include "QueryWindow.h"
 
+#include "OverdueNotices.h"
 #include "QueryCond.h"
 
 #include "gui/controls/DateBox.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,20 @@ TFrmQuery::TFrmQuery(WindowContext &context, const QueryDefinition &definition, 
             if (DTPDate->date().isValid() && DTPDate->date() != m_input.date && TakeDate())
                 Run();
         });
+        // The notices of the readers listed: the day and the department shown.
+        PopupMenu2->addSeparator();
+        const auto notices = [this](bool preview) {
+            PrintOverdueNotices(this, this->context(), *m_definition.collection, m_input.date, m_input.department,
+                                preview);
+        };
+        PopupMenu2->addAction(u"打印催还通知单"_s, this, [notices] { notices(false); })
+            ->setObjectName(u"NPrintNotices"_s);
+        PopupMenu2->addAction(u"预览催还通知单"_s, this, [notices] { notices(true); })
+            ->setObjectName(u"NPreviewNotices"_s);
+        PopupMenu2
+            ->addAction(u"设计催还通知单"_s, this,
+                        [this] { DesignOverdueNotices(this, this->context(), *m_definition.collection, m_input.date); })
+            ->setObjectName(u"NDesignNotices"_s);
     }
 }
 
