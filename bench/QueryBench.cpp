@@ -74,13 +74,15 @@ void BM_DailyIntake(benchmark::State &state)
 }
 BENCHMARK(BM_DailyIntake)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A ranking of a year: counted into its table and opened (arg 0 readers, 1 copies).
+// A ranking of a year: counted into its table and opened (readers 0, copies 1; the
+// threshold of loans).
 void BM_RankingOfAYear(benchmark::State &state)
 {
     const QueryDefinition &definition =
         *QueryDefinition::find(state.range(0) == 0 ? u"reader-ranking"_s : u"item-ranking"_s);
     Database &db = bench::largeLibrary();
-    const QueryInput input = periodOf(12);
+    QueryInput input = periodOf(12);
+    input.minLoans = int(state.range(1));
     for (auto _ : state) {
         const RankingTable table(db, definition.ranking(input));
         const ListQuery q = table.rows();
@@ -89,7 +91,13 @@ void BM_RankingOfAYear(benchmark::State &state)
         state.counters["rows"] = double(rows.count());
     }
 }
-BENCHMARK(BM_RankingOfAYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RankingOfAYear)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // A title-click sort of a ranking shown: by name, first page read.
 void BM_RankingSortedByName(benchmark::State &state)

@@ -136,7 +136,7 @@ ListQuery QueryDefinition::statement(const QueryInput &input) const
     case Kind::ReaderRanking:
     case Kind::ItemRanking: {
         const RankingStatement r = ranking(input);
-        return {r.select, r.params, u"RowNo"_s, u"RowNo"_s};
+        return {r.select(), r.params, r.order, {}};
     }
     }
     return {};
@@ -149,13 +149,12 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
     // Every reader or copy is a candidate: loans of the period are counted beside it,
     // none counting as 0 in the threshold and shown empty.
     const QString counted = kind == Kind::ReaderRanking ? u"Rcode"_s : u"Code"_s;
-    const QString loansOfPeriod =
-        u" left join (select %1, count(*) as BorrowQty from %2"
-        " where BorrowDate >= ? and BorrowDate <= ? group by %1) b on b.%1 = a.Code"_s.arg(counted, c.loans);
+    // With a threshold of one loan or more only those lent count: the plain join lets
+    // the engine start from the period's loans.
+    const QString loansOfPeriod = u" %3 join (select %1, count(*) as BorrowQty from %2"
+                                  " where BorrowDate >= ? and BorrowDate <= ? group by %1) b on b.%1 = a.Code"_s.arg(
+                                      counted, c.loans, input.minLoans > 0 ? u"inner"_s : u"left"_s);
     r.params = {input.from, input.to, input.minLoans};
-    QStringList columns;
-    QString order;
-    QString from;
     QString where = u" where coalesce(b.BorrowQty, 0) >= ?"_s;
     if (kind == Kind::ReaderRanking) {
         r.columns = {columnOf(u"ReaderInfo"_s, u"Code"_s, u"code"_s),
@@ -165,29 +164,28 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
                      {u"BorrowQty"_s, ColumnType::Int32, 0},
                      columnOf(u"ReaderInfo"_s, c.heldCount, c.heldCount),
                      columnOf(u"ReaderInfo"_s, c.overdue, c.overdue)};
-        columns = {u"a.Code"_s,      u"a.Name"_s,           u"a.SortCode"_s,    u"a.BorrowDate"_s,
-                   u"b.BorrowQty"_s, u"a."_s + c.heldCount, u"a."_s + c.overdue};
+        r.expressions = {u"a.Code"_s,      u"a.Name"_s,           u"a.SortCode"_s,    u"a.BorrowDate"_s,
+                         u"b.BorrowQty"_s, u"a."_s + c.heldCount, u"a."_s + c.overdue};
         where += u" and coalesce(a."_s + c.overdue + u", 0) >= ?"_s;
         r.params << input.minOverdue;
         // Highest number of items held now first, as the library has always ranked.
-        order = u"coalesce(a."_s + c.heldCount + u", 0) desc, a.Code"_s;
-        from = u" from ReaderInfo a"_s;
+        r.order = u"coalesce(a."_s + c.heldCount + u", 0) desc, a.Code"_s;
+        r.from = u" from ReaderInfo a"_s;
     } else {
         QStringList fields{u"Code"_s, u"Name"_s};
         fields += c.rankingColumns;
         fields += {u"BookIsbn"_s, u"BorrowDate"_s, u"Times"_s};
         for (const QString &field : std::as_const(fields)) {
             r.columns << columnOf(c.items, field, field);
-            columns << u"a."_s + field;
+            r.expressions << u"a."_s + field;
         }
         r.columns << ColumnDef{u"BorrowQty"_s, ColumnType::Int32, 0};
-        columns << u"b.BorrowQty"_s;
+        r.expressions << u"b.BorrowQty"_s;
         // Most loans in the period first; copies not lent in it last.
-        order = u"coalesce(b.BorrowQty, 0) desc, a.Code"_s;
-        from = u" from "_s + c.items + u" a"_s;
+        r.order = u"coalesce(b.BorrowQty, 0) desc, a.Code"_s;
+        r.from = u" from "_s + c.items + u" a"_s;
     }
-    r.select = u"select row_number() over (order by %1) as RowNo, %2%3%4%5"_s.arg(order, columns.join(u", "_s), from,
-                                                                                  loansOfPeriod, where);
+    r.from += loansOfPeriod + where;
     return r;
 }
 

@@ -12,13 +12,18 @@ namespace tarvo {
 
 struct Collection;
 
-// A ranking's rows with their rank (RowNo, from 1) and each column's type, to be
-// kept while the operator looks at them (see RankingTable).
+// A ranking's rows in rank order with each column's type, to be kept while the
+// operator looks at them (see RankingTable).
 struct RankingStatement
 {
-    QString select; // "select row_number() over (order by …) as RowNo, …"
+    QStringList expressions;  // what each column holds: "a.Code", "b.BorrowQty"
+    QList<ColumnDef> columns; // the columns' names and types, one for each expression
+    QString from;             // " from … where …"
     QVariantList params;
-    QList<ColumnDef> columns; // the columns after RowNo
+    QString order; // the rank order: "coalesce(b.BorrowQty, 0) desc, a.Code"
+
+    // "select <expressions> <from>", the rows before their order.
+    QString select() const { return u"select "_qs + expressions.join(u", "_qs) + from; }
 };
 
 // One of the circulation queries, rankings and daily reports, told once: its

@@ -45,7 +45,19 @@ RankingTable::RankingTable(Database &db, const RankingStatement &ranking)
                        (sqlite ? sqliteType(c.type) : db.dialect().columnDefinition(c.name, c.type, c.size));
     db.execDirect(u"create temp table "_s + m_name + u" ("_s + columns.join(u", "_s) + u')');
     try {
-        db.exec(u"insert into "_s + m_name + u' ' + ranking.select, ranking.params);
+        QStringList names;
+        for (const ColumnDef &c : ranking.columns)
+            names << c.name;
+        // SQLite numbers the rows as they come, in the order asked for (RowNo is the
+        // rowid); PostgreSQL inserts in no promised order, so each row carries its rank.
+        if (sqlite)
+            db.exec(u"insert into "_s + m_name + u" ("_s + names.join(u", "_s) + u") "_s + ranking.select() +
+                        u" order by "_s + ranking.order,
+                    ranking.params);
+        else
+            db.exec(u"insert into "_s + m_name + u" select row_number() over (order by "_s + ranking.order + u"), "_s +
+                        ranking.expressions.join(u", "_s) + ranking.from,
+                    ranking.params);
         // The planner knows nothing of a new table's rows until it is analysed.
         if (!sqlite)
             db.execDirect(u"analyze "_s + m_name);
