@@ -89,6 +89,13 @@ QString Dialect::left(const QString &expression, int n) const
     return u"left("_s + expression + u", "_s + QString::number(n) + u')';
 }
 
+QString Dialect::byteOrder(const QString &expression) const
+{
+    if (m_engine == Engine::SQLite)
+        return expression;
+    return expression + u"::text collate \"C\""_s;
+}
+
 QString Dialect::daysBetween(const QString &a, const QString &b) const
 {
     if (m_engine == Engine::SQLite)

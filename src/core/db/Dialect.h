@@ -32,6 +32,10 @@ public:
     QString forUpdate() const;
     // The first n characters of a text expression.
     QString left(const QString &expression, int n) const;
+    // A text expression ordered by its bytes: the cheapest order where any fixed order
+    // will do, such as between rows that tie (PostgreSQL's citext folds case at every
+    // comparison).
+    QString byteOrder(const QString &expression) const;
     // Whole days from a to b (b - a), for date expressions.
     QString daysBetween(const QString &a, const QString &b) const;
     // A bound parameter that takes part in date arithmetic.

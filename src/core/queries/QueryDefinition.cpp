@@ -136,7 +136,7 @@ ListQuery QueryDefinition::statement(const QueryInput &input) const
     case Kind::ReaderRanking:
     case Kind::ItemRanking: {
         const RankingStatement r = ranking(input);
-        return {r.select(), r.params, r.order, {}};
+        return {r.select(), r.params, r.order + u", "_s + r.tieBreak, {}};
     }
     }
     return {};
@@ -169,7 +169,7 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
         where += u" and coalesce(a."_s + c.overdue + u", 0) >= ?"_s;
         r.params << input.minOverdue;
         // Highest number of items held now first, as the library has always ranked.
-        r.order = u"coalesce(a."_s + c.heldCount + u", 0) desc, a.Code"_s;
+        r.order = u"coalesce(a."_s + c.heldCount + u", 0) desc"_s;
         r.from = u" from ReaderInfo a"_s;
     } else {
         QStringList fields{u"Code"_s, u"Name"_s};
@@ -182,10 +182,12 @@ RankingStatement QueryDefinition::ranking(const QueryInput &input) const
         r.columns << ColumnDef{u"BorrowQty"_s, ColumnType::Int32, 0};
         r.expressions << u"b.BorrowQty"_s;
         // Most loans in the period first; copies not lent in it last.
-        r.order = u"coalesce(b.BorrowQty, 0) desc, a.Code"_s;
+        r.order = u"coalesce(b.BorrowQty, 0) desc"_s;
         r.from = u" from "_s + c.items + u" a"_s;
     }
     r.from += loansOfPeriod + where;
+    // Rows that tie keep one order, run after run.
+    r.tieBreak = u"a.Code"_s;
     return r;
 }
 

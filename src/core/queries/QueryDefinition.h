@@ -20,10 +20,13 @@ struct RankingStatement
     QList<ColumnDef> columns; // the columns' names and types, one for each expression
     QString from;             // " from … where …"
     QVariantList params;
-    QString order; // the rank order: "coalesce(b.BorrowQty, 0) desc, a.Code"
+    QString order;    // the rank order: "coalesce(b.BorrowQty, 0) desc"
+    QString tieBreak; // what orders rows that tie: "a.Code"
 
     // "select <expressions> <from>", the rows before their order.
     QString select() const { return u"select "_qs + expressions.join(u", "_qs) + from; }
+    // The rank order on an engine: ties by the bytes of tieBreak.
+    QString orderOn(const Dialect &dialect) const { return order + u", "_qs + dialect.byteOrder(tieBreak); }
 };
 
 // One of the circulation queries, rankings and daily reports, told once: its

@@ -52,11 +52,11 @@ RankingTable::RankingTable(Database &db, const RankingStatement &ranking)
         // rowid); PostgreSQL inserts in no promised order, so each row carries its rank.
         if (sqlite)
             db.exec(u"insert into "_s + m_name + u" ("_s + names.join(u", "_s) + u") "_s + ranking.select() +
-                        u" order by "_s + ranking.order,
+                        u" order by "_s + ranking.orderOn(db.dialect()),
                     ranking.params);
         else
-            db.exec(u"insert into "_s + m_name + u" select row_number() over (order by "_s + ranking.order + u"), "_s +
-                        ranking.expressions.join(u", "_s) + ranking.from,
+            db.exec(u"insert into "_s + m_name + u" select row_number() over (order by "_s +
+                        ranking.orderOn(db.dialect()) + u"), "_s + ranking.expressions.join(u", "_s) + ranking.from,
                     ranking.params);
         // The planner knows nothing of a new table's rows until it is analysed.
         if (!sqlite)
