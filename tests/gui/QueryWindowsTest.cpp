@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(typed, u"15"_s);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.findChild<QLabel *>(u"LbCaption1"_s)->text(), u"条件: 借阅本数>=1 逾期本数>=0"_s);
+        QCOMPARE(window.findChild<QLabel *>(u"LbCaption1"_s)->text(), u"借阅本数>=1 逾期本数>=0"_s);
         // By the items held now: 李四 3, 王五 2, 张三 1.
         QCOMPARE(shown(window, u"code"_s), (QStringList{u"R2"_s, u"R3"_s, u"R1"_s}));
         QCOMPARE(shown(window, u"OrderId"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));

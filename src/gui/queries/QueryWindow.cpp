@@ -166,7 +166,7 @@ void TFrmQuery::Run()
 {
     SetConditionCaption(m_definition.conditionCaption(m_input));
     if (LbCaption1)
-        LbCaption1->setText(u"条件: "_s + m_definition.thresholdCaption(m_input));
+        LbCaption1->setText(m_definition.thresholdCaption(m_input));
     if (!m_definition.isRanking()) {
         OpenQuery(m_definition.statement(m_input));
         return;
