@@ -1,5 +1,7 @@
 #include "CatalogueServerSet.h"
 
+#include "gui/controls/ToolButtons.h"
+
 #include "core/app/ProgramFolder.h"
 #include "core/app/Prompt.h"
 
@@ -32,14 +34,6 @@ template <class Enum> void choose(QComboBox *box, Enum value)
 template <class Enum> Enum chosen(const QComboBox *box)
 {
     return Enum(box->currentData().toInt());
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -100,10 +94,10 @@ void TFrmCatalogueServerSet::BuildForm()
     form->addRow(u"用户名:"_s, EditUser);
     form->addRow(u"密码:"_s, EditPassword);
 
-    BtAdd = button(this, u"BtAdd"_s, u"增加(&A)"_s);
-    BtDelete = button(this, u"BtDelete"_s, u"删除(&D)"_s);
-    BtOk = button(this, u"BtOk"_s, u"确定(&O)"_s);
-    BtCancel = button(this, u"BtCancel"_s, u"取消(&C)"_s);
+    BtAdd = plainButton(this, u"BtAdd"_s, u"增加(&A)"_s);
+    BtDelete = plainButton(this, u"BtDelete"_s, u"删除(&D)"_s);
+    BtOk = plainButton(this, u"BtOk"_s, u"确定(&O)"_s);
+    BtCancel = plainButton(this, u"BtCancel"_s, u"取消(&C)"_s);
     connect(BtAdd, &QPushButton::clicked, this, &TFrmCatalogueServerSet::AddServer);
     connect(BtDelete, &QPushButton::clicked, this, &TFrmCatalogueServerSet::DeleteServer);
     connect(BtOk, &QPushButton::clicked, this, &TFrmCatalogueServerSet::Confirm);

@@ -1,6 +1,7 @@
 #include "OnlineCatalogue.h"
 
 #include "CatalogueServerSet.h"
+#include "gui/controls/ToolButtons.h"
 
 #include "core/app/ProgramFolder.h"
 #include "core/app/Prompt.h"
@@ -25,14 +26,6 @@ namespace tarvo::gui {
 namespace {
 
 constexpr int kAllServers = -1;
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -65,8 +58,8 @@ void TFrmOnlineCatalogue::BuildForm()
     EditText->installEventFilter(this);
     CmbServer = new QComboBox(this);
     CmbServer->setObjectName(u"CmbServer"_s);
-    BtSearch = button(this, u"BtSearch"_s, u"检索(&S)"_s);
-    BtServers = button(this, u"BtServers"_s, u"服务器设置(&P)"_s);
+    BtSearch = plainButton(this, u"BtSearch"_s, u"检索(&S)"_s);
+    BtServers = plainButton(this, u"BtServers"_s, u"服务器设置(&P)"_s);
 
     GridResult = new QTableWidget(0, 6, this);
     GridResult->setObjectName(u"GridResult"_s);
@@ -80,8 +73,8 @@ void TFrmOnlineCatalogue::BuildForm()
     LbStatus = new QLabel(this);
     LbStatus->setObjectName(u"LbStatus"_s);
     LbStatus->setWordWrap(true);
-    BtTake = button(this, u"BtTake"_s, u"套录(&C)"_s);
-    BtClose = button(this, u"BtClose"_s, u"关闭(&E)"_s);
+    BtTake = plainButton(this, u"BtTake"_s, u"套录(&C)"_s);
+    BtClose = plainButton(this, u"BtClose"_s, u"关闭(&E)"_s);
 
     connect(BtSearch, &QPushButton::clicked, this, &TFrmOnlineCatalogue::Search);
     connect(BtServers, &QPushButton::clicked, this, &TFrmOnlineCatalogue::EditServers);

@@ -1,9 +1,18 @@
 #include "ToolButtons.h"
 
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace tarvo::gui {
+
+QPushButton *plainButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
 
 QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &caption, const QString &hint,
                            QWidget *before)

@@ -1,6 +1,7 @@
 #include "BaseChart.h"
 
 #include "gui/controls/FileDialogs.h"
+#include "gui/controls/ToolButtons.h"
 
 #include "core/app/Prompt.h"
 #include "core/framework/PagedResult.h"
@@ -49,14 +50,6 @@ const QList<QColor> kSliceColours{QColor(0x4e79a7), QColor(0xf28e2b), QColor(0xe
                                   QColor(0x59a14f), QColor(0xedc948), QColor(0xb07aa1), QColor(0xff9da7),
                                   QColor(0x9c755f), QColor(0xbab0ac), QColor(0x86bcb6), QColor(0xd37295)};
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFrmBaseChart::TFrmBaseChart(WindowContext &context, const QString &title, const PagedResult &rows,
@@ -66,15 +59,15 @@ TFrmBaseChart::TFrmBaseChart(WindowContext &context, const QString &title, const
     , LabelField(labelField)
     , NameField(nameField)
     , ValueField(items.value(0).field)
-    , SbtType1(button(this, u"SbtType1"_s, u"饼形"_s))
-    , SbtType2(button(this, u"SbtType2"_s, u"柱形"_s))
-    , SbtType3(button(this, u"SbtType3"_s, u"线形"_s))
+    , SbtType1(plainButton(this, u"SbtType1"_s, u"饼形"_s))
+    , SbtType2(plainButton(this, u"SbtType2"_s, u"柱形"_s))
+    , SbtType3(plainButton(this, u"SbtType3"_s, u"线形"_s))
     , CmbItem(new QComboBox(this))
     , DBChart(new QChartView(this))
-    , BtPrint(button(this, u"BtPrint"_s, u"打印(&P)"_s))
-    , BtPreview(button(this, u"BtPreview"_s, u"预览(&V)"_s))
-    , BtSave(button(this, u"BtSave"_s, u"保存(&S)"_s))
-    , BtExit(button(this, u"BtExit"_s, u"退出(&E)"_s))
+    , BtPrint(plainButton(this, u"BtPrint"_s, u"打印(&P)"_s))
+    , BtPreview(plainButton(this, u"BtPreview"_s, u"预览(&V)"_s))
+    , BtSave(plainButton(this, u"BtSave"_s, u"保存(&S)"_s))
+    , BtExit(plainButton(this, u"BtExit"_s, u"退出(&E)"_s))
     , m_title(title)
     , m_rows(rows)
     , m_items(items)
